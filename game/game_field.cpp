@@ -1,0 +1,90 @@
+#include "game/game_field.h"
+
+#include "game/constants.h"
+
+namespace game {
+
+CGameField::CGameField(platform::WindowHandle hWnd)
+    : m_hWnd(std::move(hWnd)),
+      m_nWidth(m_hWnd->ClientSize().nWidth),
+      m_nHeight(m_hWnd->ClientSize().nHeight),
+      m_pBlocks(std::make_unique<BlockInfo[]>(MAX_BLOCKS)),  // NOLINT(*-avoid-c-arrays)
+      m_pSound(GetSoundPlayer()),
+      m_hBrushBlock(QColor(255, 255, 0)),
+      m_hBrushRed(QColor(255, 0, 0)),
+      m_hBrushPaddle(QColor(0, 0, 255)) {
+    m_pSound->SetWindow(m_hWnd);
+    // The question line: a fixed-pitch Japanese Gothic, 60 pixels high, extra bold.
+    m_hFont.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
+                         QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+    m_hFont.setPixelSize(60);
+    m_hFont.setWeight(QFont::ExtraBold);
+    m_hFont.setFixedPitch(true);
+    m_hFont.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
+}
+
+CGameField::LoopScope::LoopScope(CGameField& game) : m_game(game) {
+    std::lock_guard lock(m_game.m_loopLock);
+    ++m_game.m_nLoopThreads;
+}
+
+CGameField::LoopScope::~LoopScope() {
+    {
+        std::lock_guard lock(m_game.m_loopLock);
+        --m_game.m_nLoopThreads;
+    }
+    m_game.m_loopLeft.notify_all();
+}
+
+void CGameField::StopAndFreeBlocks() {
+    {
+        std::lock_guard lock(m_lock);
+        m_bStopped = true;
+        m_bRunning = 0;
+    }
+    // The loop thread finishes its pass first, a stage-clear wait included.
+    {
+        std::unique_lock lock(m_loopLock);
+        m_loopLeft.wait(lock, [this] { return m_nLoopThreads == 0; });
+    }
+    std::lock_guard lock(m_lock);
+    if (m_pBlocks) {
+        m_nBlockCount = 0;
+        m_pBlocks.reset();
+    }
+}
+
+void CGameField::ReleaseResources() {
+    CSoundPlayer::StopAll();
+    ReleaseSoundPlayer();
+    std::lock_guard lock(m_lock);
+    m_pSound = nullptr;
+}
+
+void CGameField::NotifyStatus(int nCode, int nValue) const {
+    if (m_hWnd->Exists()) {
+        m_hWnd->Post(WM_GAME_STATUS, static_cast<std::uintptr_t>(nCode), nValue);
+    }
+}
+
+void CGameField::NotifyStage(int nStage) const {
+    NotifyStatus(STATUS_STAGE, nStage);
+}
+void CGameField::NotifyLevel(int nLevel) const {
+    NotifyStatus(STATUS_LEVEL, nLevel);
+}
+void CGameField::NotifyCorrect() const {
+    NotifyStatus(STATUS_CORRECT, 0);
+}
+void CGameField::NotifyWrong() const {
+    NotifyStatus(STATUS_WRONG, 0);
+}
+
+BlockInfo* CGameField::SelectedBlock() const {
+    if (m_nSelected < 0 || m_nSelected >= m_nBlockCount || !m_pBlocks) {
+        return nullptr;
+    }
+    return &m_pBlocks[static_cast<std::size_t>(m_nSelected)];
+}
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "game/block_info.h"
+#include "game/sound_player.h"
+#include "platform/window.h"
+
+namespace game {
+
+// The whole state of one game: field, ball, paddle, blocks with their questions and typed
+// answers, stage and level, and the surfaces the field is drawn on.
+//
+// Threads: the window thread builds the object, paints, and feeds mouse and keyboard input;
+// the game-loop thread calls Step and the keyboard paddle moves once per pass. m_lock guards
+// the fields marked so; each public operation takes it for its own length, and Step drops it
+// for the stage-clear wait. A new background is decoded outside the lock and swapped in under
+// it, so that reading a picture never stalls a paint. The loop thread holds a LoopScope while it
+// runs its loop; StopAndFreeBlocks clears m_bRunning, waits until no LoopScope is left, and only
+// then frees the table. A stop made while the loop thread sets up a stage stands: m_bStopped keeps
+// any later SetupStage from setting m_bRunning again.
+class CGameField {
+  public:
+    explicit CGameField(platform::WindowHandle hWnd);
+    CGameField(const CGameField&) = delete;
+    CGameField& operator=(const CGameField&) = delete;
+    ~CGameField() = default;
+
+    // Marks the game-loop thread as inside its loop for the scope's lifetime.
+    class LoopScope {
+      public:
+        explicit LoopScope(CGameField& game);
+        ~LoopScope();
+        LoopScope(const LoopScope&) = delete;
+        LoopScope& operator=(const LoopScope&) = delete;
+
+      private:
+        CGameField& m_game;
+    };
+
+    // Life cycle.
+    void StopAndFreeBlocks();
+    void ReleaseResources();
+
+    // Stage set-up: level, block layout, questions, ball back at its start.
+    void SetupStage();
+    // One frame of ball motion, collisions, lost ball and stage end. Loop thread only.
+    void Step();
+
+    // Input.
+    void MovePaddleByKey(int nKey);
+    void MovePaddleToMouse(int x, int y);
+    void OnKey(unsigned nChar);
+
+    // Drawing.
+    void LoadBackground();
+
+    // Takes the state lock, for reading or changing the fields below from outside.
+    [[nodiscard]] std::unique_lock<std::mutex> LockState() const {
+        return std::unique_lock(m_lock);
+    }
+
+    const platform::WindowHandle m_hWnd;
+    const int m_nWidth;  // the field's logical size: the window's client size at construction
+    const int m_nHeight;
+
+    std::atomic<int> m_bRunning{0};  // the game loop keeps running while set
+
+    // Guarded by m_lock.
+    int m_nBlockCount = 40;  // blocks of this stage, 0 to MAX_BLOCKS
+    std::unique_ptr<BlockInfo[]>
+        m_pBlocks;         // NOLINT(*-avoid-c-arrays): MAX_BLOCKS records; null once freed
+    int m_nPaddleX = 300;  // 0 <= m_nPaddleX <= m_nWidth - 100
+    int m_nPaddleY = 400;
+    int m_bBallRight = 1;
+    int m_bBallDown = 0;
+    int m_nBallX = 40;  // ball edges are multiples of 5, like every block edge
+    int m_nBallY = 380;
+    CSoundPlayer* m_pSound = nullptr;
+    int m_nSelected = -1;    // the selected block, or -1
+    int m_nStage = 0;        // 0 for the first stage; only grows
+    int m_nLevel = 1;        // question level 1 to 4
+    double m_dScaleX = 0.0;  // client width / m_nWidth at the last paint; 0 before it
+    double m_dScaleY = 0.0;
+    QBrush m_hBrushBlock;
+    QBrush m_hBrushRed;
+    QBrush m_hBrushPaddle;
+    QFont m_hFont;
+    QImage m_hBackBitmap;  // the back buffer, m_nWidth x m_nHeight
+    QImage m_hBgBitmap;    // the stage background, m_nWidth x m_nHeight
+
+  private:
+    void SetupStageLocked();
+    void CheckAnswerLocked();
+    void NotifyStage(int nStage) const;
+    void NotifyLevel(int nLevel) const;
+    void NotifyCorrect() const;
+    void NotifyWrong() const;
+    void NotifyStatus(int nCode, int nValue) const;
+    // The selected block, or null when none is selected or the table is gone.
+    [[nodiscard]] BlockInfo* SelectedBlock() const;
+
+    mutable std::mutex m_lock;
+    bool m_bStopped = false;  // guarded by m_lock: a stop is under way or done
+
+    std::mutex m_loopLock;
+    std::condition_variable m_loopLeft;
+    int m_nLoopThreads = 0;  // guarded by m_loopLock
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#include "game/globals.h"
+
+namespace game {
+
+std::atomic<int> g_nFrameDelay{30};
+std::atomic<int> g_bUserPause{0};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <atomic>
+
+namespace game {
+
+// The game loop's pause after each pass, in milliseconds; every stage set-up sets it to 30.
+extern std::atomic<int> g_nFrameDelay;
+// The player's pause, toggled by the Pause key: while set the loop makes no steps.
+extern std::atomic<int> g_bUserPause;
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include <cmath>
+
+#include "game/constants.h"
+#include "game/game_field.h"
+#include "game/globals.h"
+#include "game/key_codes.h"
+
+namespace game {
+
+void CGameField::MovePaddleByKey(int nKey) {
+    std::lock_guard lock(m_lock);
+    if (nKey == static_cast<int>(VK_LEFT)) {
+        m_nPaddleX -= 10;
+        if (m_nPaddleX < 0) {
+            m_nPaddleX = 0;
+        }
+    } else if (nKey == static_cast<int>(VK_RIGHT)) {
+        m_nPaddleX += 10;
+        if (m_nPaddleX + kPaddleWidth > m_nWidth) {
+            m_nPaddleX = m_nWidth - kPaddleWidth;
+        }
+    }
+}
+
+void CGameField::MovePaddleToMouse(int x, int /*y*/) {
+    {
+        std::lock_guard lock(m_lock);
+        // Before the first paint there is no scale to map the pointer with.
+        if (m_dScaleX > 0.0) {
+            // Clamped in double: a pointer far outside the field must not overflow an int.
+            const double dLeft = std::trunc(x / m_dScaleX) - kPaddleWidth / 2;
+            const double dMax = m_nWidth - kPaddleWidth;
+            if (dLeft < 0.0) {
+                m_nPaddleX = 0;
+            } else if (dLeft > dMax) {
+                m_nPaddleX = m_nWidth - kPaddleWidth;
+            } else {
+                m_nPaddleX = static_cast<int>(dLeft);
+            }
+        }
+    }
+    m_hWnd->RequestRepaint();
+}
+
+void CGameField::OnKey(unsigned nChar) {
+    std::lock_guard lock(m_lock);
+    // The Pause key acts with or without a selected block, so that a pause can always end.
+    if (nChar == VK_PAUSE) {
+        g_bUserPause = g_bUserPause ? 0 : 1;
+        return;
+    }
+    BlockInfo* pBlock = SelectedBlock();
+    if (pBlock == nullptr) {
+        return;
+    }
+    int nDigit = -1;
+    if (nChar >= VK_0 && nChar <= VK_9) {
+        nDigit = static_cast<int>(nChar - VK_0);
+    } else if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD9) {
+        nDigit = static_cast<int>(nChar - VK_NUMPAD0);
+    }
+    if (nDigit >= 0) {
+        if (pBlock->nEntered <= 2) {
+            pBlock->anDigit[pBlock->nEntered] = nDigit;
+            ++pBlock->nEntered;
+        }
+    } else if (nChar == VK_RETURN || nChar == VK_SEPARATOR) {
+        CheckAnswerLocked();
+    } else if (nChar == VK_BACK || nChar == VK_SUBTRACT) {
+        pBlock->nEntered = 0;
+    }
+}
+
+void CGameField::CheckAnswerLocked() {
+    BlockInfo* pBlock = SelectedBlock();
+    if (pBlock == nullptr || pBlock->nEntered != pBlock->nDigits) {
+        return;
+    }
+    int nValue = 0;
+    for (int i = 0; i < pBlock->nEntered; ++i) {
+        nValue = nValue * 10 + pBlock->anDigit[i];
+    }
+    if (nValue == pBlock->nAnswer) {
+        pBlock->bAlive = 0;
+        m_nSelected = -1;
+        NotifyCorrect();
+        m_pSound->PlayCorrect();
+    } else {
+        pBlock->nEntered = 0;
+        NotifyWrong();
+        m_pSound->PlayWrong();
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "game/sound_player.h"
+
+#include "platform/sound_output.h"
+
+namespace game {
+
+CSoundPlayer* g_pSoundPlayer = nullptr;
+
+void CSoundPlayer::Play(int nResource) const {
+    if (m_hWnd && m_hWnd->Exists()) {
+        platform::SoundOutput().Play(nResource);
+    }
+}
+
+void CSoundPlayer::StopAll() {
+    platform::SoundOutput().StopAll();
+}
+
+CSoundPlayer* GetSoundPlayer() {
+    if (g_pSoundPlayer == nullptr) {
+        g_pSoundPlayer = new CSoundPlayer();  // NOLINT(cppcoreguidelines-owning-memory): released
+                                              // by ReleaseSoundPlayer
+    }
+    return g_pSoundPlayer;
+}
+
+void ReleaseSoundPlayer() {
+    delete g_pSoundPlayer;  // NOLINT(cppcoreguidelines-owning-memory)
+    g_pSoundPlayer = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+#include "render/background.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include "game/game_field.h"
+
+namespace render {
+
+const std::array<const char*, 10> g_pszBgFiles = {
+    "e1.bmp", "e2.bmp", "e3.bmp", "e4.bmp", "e5.bmp",
+    "e6.bmp", "e7.bmp", "e8.bmp", "e9.bmp", "e10.bmp",
+};
+
+namespace {
+constexpr BgGradient kGreen{0x00C8FFC8, 0x0032FF32};
+constexpr BgGradient kBlue{0x00FFC8C8, 0x00FF6464};
+constexpr BgGradient kRed{0x00C8C8FF, 0x006464FF};
+}  // namespace
+
+const std::array<BgGradient, 10> g_crBgGradient = {
+    kGreen, kBlue, kRed, kGreen, kBlue, kRed, kGreen, kBlue, kRed, kGreen,
+};
+
+QImage LoadPicture(const QString& strFileName) {
+    // Only a regular file: a directory or a pipe of that name must not be opened.
+    const QFileInfo info(strFileName);
+    if (!info.isFile()) {
+        return {};
+    }
+    QImageReader reader(strFileName, "bmp");
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > kMaxPictureSide ||
+        size.height() > kMaxPictureSide ||
+        qint64{size.width()} * size.height() > kMaxPicturePixels) {
+        return {};
+    }
+    QImage picture;
+    if (!reader.read(&picture)) {
+        return {};
+    }
+    return picture;
+}
+
+QImage ComposeBackground(int nStage, int nWidth, int nHeight) {
+    const auto i = static_cast<std::size_t>(nStage % 10);
+    const QImage picture = LoadPicture(QString::fromLatin1(g_pszBgFiles[i]));
+    if (!picture.isNull()) {
+        // Stretched over the whole field; the picture's aspect ratio is not kept.
+        return picture.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    QImage background(nWidth, nHeight, QImage::Format_RGB32);
+    FillGradientV(background, {0, 0, nWidth, nHeight}, g_crBgGradient[i].crTop,
+                  g_crBgGradient[i].crBottom);
+    return background;
+}
+
+}  // namespace render
+
+namespace game {
+
+void CGameField::LoadBackground() {
+    int nStage = 0;
+    {
+        std::lock_guard lock(m_lock);
+        nStage = m_nStage;
+    }
+    // Reading and scaling the picture happen outside the lock, so painting goes on meanwhile.
+    QImage background = render::ComposeBackground(nStage, m_nWidth, m_nHeight);
+    std::lock_guard lock(m_lock);
+    m_hBgBitmap = std::move(background);
+}
+
+}  // namespace game

@@ -1,0 +1,261 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+using game::IDR_WAVE_HIT;
+using game::IDR_WAVE_PADDLE;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct Ball {
+    int x;
+    int y;
+    int bRight;
+    int bDown;
+    bool operator==(const Ball&) const = default;
+};
+
+void PrintTo(const Ball& b, std::ostream* os) {
+    *os << "(" << b.x << ", " << b.y << (b.bRight ? ", right" : ", left")
+        << (b.bDown ? ", down)" : ", up)");
+}
+
+class StepTest : public test::GameFixture {
+  protected:
+    [[nodiscard]] Ball BallNow() const {
+        auto lock = m_pGame->LockState();
+        return {m_pGame->m_nBallX, m_pGame->m_nBallY, m_pGame->m_bBallRight, m_pGame->m_bBallDown};
+    }
+    void SetPaddle(int x) {
+        auto lock = m_pGame->LockState();
+        m_pGame->m_nPaddleX = x;
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_pGame->Step();
+        }
+    }
+};
+
+TEST_F(StepTest, FirstFramesOfANewGame) {
+    MakeGame();
+    SetupStage(0);
+    for (int n = 1; n <= 47; ++n) {
+        m_pGame->Step();
+        ASSERT_EQ(BallNow(), (Ball{40 + 5 * n, 380 - 5 * n, 1, 0})) << "step " << n;
+        ASSERT_EQ(m_pGame->m_nSelected, -1);
+    }
+    EXPECT_THAT(Cues(), IsEmpty());
+    // Step 48: the ball's top edge meets the bottom of the first row at x = 280, the edge
+    // that blocks 3 and 4 share; block 3 comes first in the table.
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{280, 140, 1, 1}));
+    EXPECT_EQ(m_pGame->m_nSelected, 3);
+    EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_HIT));
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{285, 145, 1, 1}));
+    EXPECT_EQ(m_pGame->m_nSelected, 3);
+    // Past the paddle at 300 to 400 and down to the bottom, where the first stage bounces.
+    Steps(47);
+    EXPECT_EQ(BallNow(), (Ball{520, 380, 1, 1}));
+    EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_HIT));
+    EXPECT_THAT(StatusMessages(), IsEmpty());
+}
+
+struct WallRow {
+    const char* pszName;
+    int nWidth;
+    Ball start;
+    Ball after;
+};
+
+TEST_F(StepTest, WallsTurnTheBall) {
+    for (const WallRow& row : {
+             WallRow{"left wall", 684, {5, 200, 0, 1}, {0, 205, 1, 1}},
+             WallRow{"top wall", 684, {300, 5, 1, 0}, {305, 0, 1, 1}},
+             WallRow{"right wall, 684 wide", 684, {660, 200, 1, 1}, {665, 205, 0, 1}},
+             WallRow{"not yet, 684 wide", 684, {655, 200, 1, 1}, {660, 205, 1, 1}},
+             WallRow{"right wall, 685 wide", 685, {660, 200, 1, 1}, {665, 205, 0, 1}},
+             WallRow{"top-left corner", 684, {5, 5, 0, 0}, {0, 0, 1, 1}},
+         }) {
+        SCOPED_TRACE(row.pszName);
+        MakeGame({row.nWidth, 441});
+        SetupStage(0);
+        PlaceBall(row.start.x, row.start.y, row.start.bRight, row.start.bDown);
+        m_pGame->Step();
+        EXPECT_EQ(BallNow(), row.after);
+    }
+}
+
+TEST_F(StepTest, PaddleCatchesTheBallAtBothEnds) {
+    MakeGame();
+    SetupStage(0);
+    for (const int x : {275, 280, 300, 400, 405}) {
+        SCOPED_TRACE(x);
+        PlaceBall(x - 5, 375, true, true);
+        m_sound.Clear();
+        m_pGame->Step();
+        const bool bCaught = x >= 280 && x <= 400;
+        EXPECT_EQ(BallNow().bDown, bCaught ? 0 : 1);
+        EXPECT_EQ(Cues().size(), bCaught ? 1U : 0U);
+    }
+}
+
+// After a bounce off the bottom with the paddle above it, the ball rises through the paddle's
+// band and is sent up, with the cue again, in each of seven steps.
+TEST_F(StepTest, BallRisingThroughThePaddleRestartsTheCueEachStep) {
+    MakeGame();
+    SetupStage(0);
+    SetPaddle(300);
+    PlaceBall(320, 415, true, false);
+    Steps(10);
+    EXPECT_EQ(Cues(), std::vector<int>(7, IDR_WAVE_PADDLE));
+    EXPECT_EQ(BallNow().bDown, 0);
+}
+
+TEST_F(StepTest, PaddleMovingUnderAFallingBallSendsItUp) {
+    MakeGame();
+    SetupStage(0);
+    SetPaddle(0);
+    PlaceBall(200, 395, true, true);
+    m_pGame->Step();
+    EXPECT_EQ(BallNow().bDown, 1);
+    SetPaddle(150);
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{210, 405, 1, 0}));
+    EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_PADDLE));
+}
+
+TEST_F(StepTest, CornerEntries) {
+    MakeGame();
+    SetupStage(0);
+    KeepOnly({1});
+    // Right edge on the block's left line with the centre line above it: no test passes, the
+    // ball crosses the corner and is caught only on the block's far line, going on down.
+    PlaceBall(70, 95, true, true);
+    Steps(2);
+    EXPECT_EQ(BallNow(), (Ball{80, 105, 1, 1}));
+    EXPECT_EQ(m_pGame->m_nSelected, -1);
+    Steps(6);
+    EXPECT_EQ(m_pGame->m_nSelected, -1);
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{115, 140, 1, 1}));
+    EXPECT_EQ(m_pGame->m_nSelected, 1);
+    EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_HIT));
+
+    // Five pixels higher the bottom edge meets the top line in the same step: it turns up.
+    SetupStage(0);
+    KeepOnly({1});
+    PlaceBall(70, 90, true, true);
+    Steps(2);
+    EXPECT_EQ(BallNow(), (Ball{80, 100, 1, 0}));
+    EXPECT_EQ(m_pGame->m_nSelected, 1);
+}
+
+TEST_F(StepTest, GapLeftByARemovedBlock) {
+    MakeGame();
+    SetupStage(2);
+    ASSERT_EQ(m_pGame->m_nBlockCount, 20);
+    {
+        auto lock = m_pGame->LockState();
+        Block(13).bAlive = 0;
+        m_pGame->m_nSelected = 14;
+        Block(14).nEntered = 1;
+    }
+    PlaceBall(205, 200, true, false);
+    Steps(11);
+    EXPECT_EQ(BallNow(), (Ball{260, 145, 0, 0}));
+    EXPECT_EQ(m_pGame->m_nSelected, 14);
+    EXPECT_EQ(Block(14).nEntered, 0);
+    {
+        auto lock = m_pGame->LockState();
+        Block(14).nEntered = 2;
+    }
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{255, 140, 0, 1}));
+    EXPECT_EQ(m_pGame->m_nSelected, 3);
+    EXPECT_EQ(Block(14).nEntered, 0);
+    EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_HIT, IDR_WAVE_HIT));
+}
+
+TEST_F(StepTest, SecondHitOnTheSelectedBlockEmptiesItsEntry) {
+    MakeGame();
+    SetupStage(0);
+    KeepOnly({1});
+    PlaceBall(75, 95, true, true);  // bottom edge meets block 1's top in the next step
+    {
+        auto lock = m_pGame->LockState();
+        m_pGame->m_nSelected = 1;
+        Block(1).nEntered = 1;
+    }
+    m_pGame->Step();
+    EXPECT_EQ(m_pGame->m_nSelected, 1);
+    EXPECT_EQ(Block(1).nEntered, 0);
+    EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_HIT));
+}
+
+TEST_F(StepTest, RemovedBlockIsEmptySpace) {
+    MakeGame();
+    SetupStage(0);
+    KeepOnly({0});
+    PlaceBall(100, 200, true, false);  // rises through where blocks 1 and 2 stood
+    Steps(30);
+    EXPECT_EQ(m_pGame->m_nSelected, -1);
+    EXPECT_EQ(BallNow(), (Ball{250, 50, 1, 0}));
+}
+
+TEST_F(StepTest, LostBallBouncesInTheFirstTwoStages) {
+    MakeGame();
+    for (const int nStage : {0, 1}) {
+        SetupStage(nStage);
+        PlaceBall(500, 420, true, true);
+        m_pGame->Step();
+        EXPECT_EQ(BallNow(), (Ball{505, 420, 1, 0}));
+        EXPECT_EQ(m_pGame->m_nStage, nStage);
+        EXPECT_THAT(Cues(), IsEmpty());
+        EXPECT_THAT(StatusMessages(), IsEmpty());
+    }
+}
+
+TEST_F(StepTest, LostBallRestartsTheStageFromTheThird) {
+    MakeGame();
+    SetupStage(2);
+    KeepOnly({});  // even with no block left: a lost ball restarts, it does not clear
+    {
+        auto lock = m_pGame->LockState();
+        m_pGame->m_nSelected = 4;
+    }
+    PlaceBall(500, 420, true, true);
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{40, 380, 1, 0}));
+    EXPECT_EQ(m_pGame->m_nStage, 2);
+    EXPECT_EQ(m_pGame->m_nSelected, -1);
+    EXPECT_EQ(m_pGame->m_nBlockCount, 20);
+    EXPECT_EQ(Block(19).bAlive, 1);
+    EXPECT_THAT(StatusMessages(), ElementsAre(test::Status(game::STATUS_STAGE, 3),
+                                              test::Status(game::STATUS_LEVEL, 1)));
+    EXPECT_THAT(m_clock.Sleeps(), IsEmpty());
+}
+
+TEST_F(StepTest, ClearedStageWaitsThenStartsTheNext) {
+    MakeGame();
+    SetupStage(0);
+    KeepOnly({});
+    PlaceBall(500, 420, true, true);  // lost in the same step: the first stage bounces first
+    m_pGame->Step();
+    EXPECT_THAT(m_clock.Sleeps(), IsEmpty());
+    m_pGame->Step();
+    EXPECT_THAT(m_clock.Sleeps(), ElementsAre(3000));
+    EXPECT_EQ(m_pGame->m_nStage, 1);
+    EXPECT_EQ(BallNow(), (Ball{40, 380, 1, 0}));
+    EXPECT_EQ(m_pGame->m_nBlockCount, 10);
+    EXPECT_EQ(Block(0).bAlive, 1);
+    EXPECT_THAT(StatusMessages(), ElementsAre(test::Status(game::STATUS_STAGE, 2),
+                                              test::Status(game::STATUS_LEVEL, 1)));
+    EXPECT_EQ(m_pGame->m_bRunning, 1);
+}
+
+}  // namespace

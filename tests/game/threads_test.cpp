@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "game/key_codes.h"
+#include "platform/key_state.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/loop_thread.h"
+
+namespace {
+
+class ThreadsTest : public test::GameFixture {};
+
+// The loop thread steps while this thread answers, steers and pauses; then the game is
+// stopped while the loop thread sits in a stage-clear wait. Run under ThreadSanitizer.
+TEST_F(ThreadsTest, PlayThenStopDuringTheStageClearWait) {
+    MakeGame();
+    SetupStage(0);
+    std::atomic<bool> bInWait{false};
+    std::atomic<bool> bTableKeptThroughWait{false};
+    m_clock.SetSleepHook([&](int nMilliseconds) {
+        if (nMilliseconds != game::kStageClearWait) {
+            std::this_thread::yield();
+            return;
+        }
+        bInWait = true;
+        while (m_pGame->m_bRunning) {
+            std::this_thread::yield();
+        }
+        auto lock = m_pGame->LockState();
+        bTableKeptThroughWait = m_pGame->m_pBlocks != nullptr;
+    });
+    std::thread loop = test::StartLoopThread(*m_pGame);
+
+    int nAnswered = 0;
+    for (int i = 0; i < 20000 && nAnswered < 5; ++i) {
+        int nAnswer = -1;
+        {
+            auto lock = m_pGame->LockState();
+            m_pGame->m_dScaleX = 1.0;
+            if (m_pGame->m_nSelected >= 0) {
+                nAnswer = Block(m_pGame->m_nSelected).nAnswer;
+            }
+        }
+        m_pGame->MovePaddleToMouse(i % 700, 0);
+        platform::KeyState().SetKeyDown(static_cast<int>(game::VK_LEFT), i % 3 == 0);
+        if (nAnswer >= 0) {
+            Type(nAnswer);
+            m_pGame->OnKey(game::VK_RETURN);
+            ++nAnswered;
+        }
+        if (i % 500 == 0) {
+            m_pGame->OnKey(game::VK_PAUSE);
+        }
+        std::this_thread::yield();
+    }
+    game::g_bUserPause = 0;
+
+    int nStage = 0;
+    {
+        auto lock = m_pGame->LockState();
+        nStage = m_pGame->m_nStage;
+        for (int i = 0; i < m_pGame->m_nBlockCount; ++i) {
+            Block(i).bAlive = 0;
+        }
+    }
+    while (!bInWait) {
+        std::this_thread::yield();
+    }
+    m_pGame->StopAndFreeBlocks();
+    EXPECT_TRUE(bTableKeptThroughWait);
+    EXPECT_EQ(m_pGame->m_bRunning, 0);  // the stage set-up after the wait did not restart it
+    EXPECT_EQ(m_pGame->m_nStage, nStage + 1);
+    EXPECT_EQ(m_pGame->m_pBlocks, nullptr);
+    loop.join();
+}
+
+TEST_F(ThreadsTest, StopWhilePlaying) {
+    MakeGame();
+    SetupStage(0);
+    std::thread loop = test::StartLoopThread(*m_pGame);
+    while (m_clock.Sleeps().size() < 100) {
+        std::this_thread::yield();
+    }
+    m_pGame->StopAndFreeBlocks();
+    EXPECT_EQ(m_pGame->m_pBlocks, nullptr);
+    loop.join();
+}
+
+}  // namespace
