@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace game {
 
 // One block of the field and its question. Edges are in field pixels.
@@ -12,11 +14,10 @@ struct BlockInfo {
     int nOp = 0;      // OP_ADD, OP_SUB, OP_DIV or OP_MUL
     int nOperand1 = 0;
     int nOperand2 = 0;
-    int nAnswer = 0;   // never negative; divisions are exact
-    int nDigits = 0;   // decimal digits of nAnswer, 1 to 3
-    int nEntered = 0;  // digits typed so far, 0 to 3
-    int anDigit[3] = {0, 0,
-                      0};  // NOLINT(*-avoid-c-arrays): the typed digits, first the most significant
+    int nAnswer = 0;               // never negative; divisions are exact
+    int nDigits = 0;               // decimal digits of nAnswer, 1 to 3
+    int nEntered = 0;              // digits typed so far, 0 to 3
+    std::array<int, 3> anDigit{};  // the typed digits, the most significant first
 };
 
 }  // namespace game

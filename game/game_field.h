@@ -74,9 +74,9 @@ class CGameField {
 
     // Guarded by m_lock.
     int m_nBlockCount = 40;  // blocks of this stage, 0 to MAX_BLOCKS
-    std::unique_ptr<BlockInfo[]>
-        m_pBlocks;         // NOLINT(*-avoid-c-arrays): MAX_BLOCKS records; null once freed
-    int m_nPaddleX = 300;  // 0 <= m_nPaddleX <= m_nWidth - 100
+    // MAX_BLOCKS records, allocated once; null once freed.
+    std::unique_ptr<BlockInfo[]> m_pBlocks;  // NOLINT(*-avoid-c-arrays)
+    int m_nPaddleX = 300;                    // 0 <= m_nPaddleX <= m_nWidth - 100
     int m_nPaddleY = 400;
     int m_bBallRight = 1;
     int m_bBallDown = 0;

@@ -28,7 +28,7 @@ void CGameField::MovePaddleToMouse(int x, int /*y*/) {
         // Before the first paint there is no scale to map the pointer with.
         if (m_dScaleX > 0.0) {
             // Clamped in double: a pointer far outside the field must not overflow an int.
-            const double dLeft = std::trunc(x / m_dScaleX) - kPaddleWidth / 2;
+            const double dLeft = std::trunc(x / m_dScaleX) - kPaddleWidth / 2.0;
             const double dMax = m_nWidth - kPaddleWidth;
             if (dLeft < 0.0) {
                 m_nPaddleX = 0;
@@ -61,7 +61,7 @@ void CGameField::OnKey(unsigned nChar) {
     }
     if (nDigit >= 0) {
         if (pBlock->nEntered <= 2) {
-            pBlock->anDigit[pBlock->nEntered] = nDigit;
+            pBlock->anDigit[static_cast<std::size_t>(pBlock->nEntered)] = nDigit;
             ++pBlock->nEntered;
         }
     } else if (nChar == VK_RETURN || nChar == VK_SEPARATOR) {
@@ -78,7 +78,7 @@ void CGameField::CheckAnswerLocked() {
     }
     int nValue = 0;
     for (int i = 0; i < pBlock->nEntered; ++i) {
-        nValue = nValue * 10 + pBlock->anDigit[i];
+        nValue = nValue * 10 + pBlock->anDigit[static_cast<std::size_t>(i)];
     }
     if (nValue == pBlock->nAnswer) {
         pBlock->bAlive = 0;

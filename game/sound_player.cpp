@@ -18,8 +18,8 @@ void CSoundPlayer::StopAll() {
 
 CSoundPlayer* GetSoundPlayer() {
     if (g_pSoundPlayer == nullptr) {
-        g_pSoundPlayer = new CSoundPlayer();  // NOLINT(cppcoreguidelines-owning-memory): released
-                                              // by ReleaseSoundPlayer
+        // NOLINTNEXTLINE(cppcoreguidelines-owning-memory): ReleaseSoundPlayer deletes it
+        g_pSoundPlayer = new CSoundPlayer();
     }
     return g_pSoundPlayer;
 }

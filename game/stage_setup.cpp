@@ -118,7 +118,7 @@ void CGameField::SetupStageLocked() {
         }
         block.nDigits = DigitCount(block.nAnswer);
         block.nEntered = 0;
-        block.anDigit[0] = block.anDigit[1] = block.anDigit[2] = 0;
+        block.anDigit = {0, 0, 0};
     }
 
     m_bBallRight = 1;

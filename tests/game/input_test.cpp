@@ -46,7 +46,7 @@ class InputTest : public test::GameFixture {
     }
     [[nodiscard]] std::vector<int> Entry() const {
         const game::BlockInfo& b = Block(3);
-        return {b.anDigit, b.anDigit + b.nEntered};
+        return {b.anDigit.begin(), b.anDigit.begin() + b.nEntered};
     }
 };
 

@@ -167,19 +167,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<QuestionRow>& row) { return row.param.pszName; });
 
 struct LevelBounds {
-    int nMaxOperand1[4];  // NOLINT(*-avoid-c-arrays): by kind
-    int nMaxOperand2[4];  // NOLINT(*-avoid-c-arrays)
-    int nMaxAnswer[4];    // NOLINT(*-avoid-c-arrays)
+    std::array<int, 4> nMaxOperand1;  // by kind
+    std::array<int, 4> nMaxOperand2;
+    std::array<int, 4> nMaxAnswer;
 };
 
 // Largest operands and answers by level, kinds in the order add, sub, div, mul.
-constexpr LevelBounds kBounds[4] = {
-    // NOLINT(*-avoid-c-arrays)
+constexpr std::array<LevelBounds, 4> kBounds{{
     {{9, 18, 81, 9}, {9, 9, 9, 9}, {18, 9, 9, 81}},
     {{19, 38, 81, 9}, {19, 19, 9, 9}, {38, 19, 9, 81}},
     {{99, 198, 108, 9}, {99, 99, 9, 9}, {198, 99, 12, 81}},
     {{99, 298, 171, 19}, {99, 99, 9, 19}, {198, 199, 19, 361}},
-};
+}};
 
 TEST_F(StageSetupTest, QuestionsHoldTheirRulesForManySeeds) {
     MakeGame();
@@ -187,12 +186,12 @@ TEST_F(StageSetupTest, QuestionsHoldTheirRulesForManySeeds) {
         platform::SeedRandom(nSeed);
         for (const int nStage : {0, 3, 11, 21}) {
             SetupStage(nStage);
-            const LevelBounds& bounds = kBounds[m_pGame->m_nLevel - 1];
+            const LevelBounds& bounds = kBounds.at(static_cast<std::size_t>(m_pGame->m_nLevel - 1));
             for (int i = 0; i < m_pGame->m_nBlockCount; ++i) {
                 const game::BlockInfo& b = Block(i);
                 ASSERT_GE(b.nOp, OP_ADD);
                 ASSERT_LE(b.nOp, OP_MUL);
-                const int k = b.nOp - 1;
+                const auto k = static_cast<std::size_t>(b.nOp - 1);
                 ASSERT_GE(b.nOperand1, 0);
                 ASSERT_GE(b.nOperand2, 0);
                 ASSERT_GE(b.nAnswer, 0);
