@@ -50,8 +50,11 @@ std::uint16_t LerpChannel(std::uint16_t from, std::uint16_t to, std::int64_t ste
     return static_cast<std::uint16_t>(from + (std::int64_t{to} - from) * step / steps);
 }
 
-// Step `steps` would be exactly `to`; callers never reach it.
+// Step 0 is exactly `from` and step `steps` exactly `to`.
 Color16 Lerp(Color16 from, Color16 to, std::int64_t step, std::int64_t steps) {
+    if (steps <= 0) {
+        return from;
+    }
     return {LerpChannel(from.red, to.red, step, steps),
             LerpChannel(from.green, to.green, step, steps),
             LerpChannel(from.blue, to.blue, step, steps)};
@@ -169,9 +172,11 @@ void FillGradientV(QImage& target, RECT rc, COLORREF crTop, COLORREF crBottom) {
     const Span columns = Clip(rc.left, rc.right, target.width());
     const Color16 top = ToColor16(crTop);
     const Color16 bottom = ToColor16(crBottom);
-    const std::int64_t height = std::int64_t{rc.bottom} - rc.top;
+    // The first and the last row carry the two colours exactly, so a panel's frame is the same
+    // colour on all four outer sides.
+    const std::int64_t lastRow = std::int64_t{rc.bottom} - rc.top - 1;
     for (int y = rows.begin; y < rows.end; ++y) {
-        const QRgb pixel = ToPixel(Lerp(top, bottom, std::int64_t{y} - rc.top, height));
+        const QRgb pixel = ToPixel(Lerp(top, bottom, std::int64_t{y} - rc.top, lastRow));
         QRgb* line = Line(target, y);
         std::fill(line + columns.begin, line + columns.end, pixel);
     }
@@ -185,10 +190,11 @@ void FillGradientH(QImage& target, RECT rc, COLORREF crLeft, COLORREF crRight) {
     const Span columns = Clip(rc.left, rc.right, target.width());
     const Color16 left = ToColor16(crLeft);
     const Color16 right = ToColor16(crRight);
-    const std::int64_t width = std::int64_t{rc.right} - rc.left;
+    const std::int64_t lastColumn = std::int64_t{rc.right} - rc.left - 1;
     std::vector<QRgb> row;
+    row.reserve(static_cast<std::size_t>(columns.end - columns.begin));
     for (int x = columns.begin; x < columns.end; ++x) {
-        row.push_back(ToPixel(Lerp(left, right, std::int64_t{x} - rc.left, width)));
+        row.push_back(ToPixel(Lerp(left, right, std::int64_t{x} - rc.left, lastColumn)));
     }
     for (int y = rows.begin; y < rows.end; ++y) {
         std::copy(row.begin(), row.end(), Line(target, y) + columns.begin);

@@ -47,11 +47,11 @@ struct Color16 {
 
 Color16 ToColor16(COLORREF cr);
 
-// Rows run from exactly crTop at rc.top towards crBottom, which would be reached at rc.bottom, so
-// the last row stops one step short of it. Clipping never changes the colour of a pixel.
+// Rows run from exactly crTop in the first row to exactly crBottom in the last. Clipping never
+// changes the colour of a pixel.
 void FillGradientV(QImage& target, RECT rc, COLORREF crTop, COLORREF crBottom);
 
-// Columns run from exactly crLeft at rc.left towards crRight, reached at rc.right.
+// Columns run from exactly crLeft in the first column to exactly crRight in the last.
 void FillGradientH(QImage& target, RECT rc, COLORREF crLeft, COLORREF crRight);
 
 // Gouraud-shades each triangle, sampling at pixel centres with the top-left rule, so triangles

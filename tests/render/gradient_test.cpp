@@ -399,8 +399,9 @@ class KeypadBevel : public testing::Test {
     static constexpr RECT kOuter{10, 10, 110, 70};
     static constexpr QRgb kEdge = qRgb(100, 100, 255);
     static constexpr QRgb kInner = qRgb(220, 220, 255);
-    // One row or column of the border's gradient.
-    static constexpr int kStep = (220 - 100) / kBorder;
+    // One row or column of the border's gradient, which puts both colours on its first and
+    // last rows.
+    static constexpr int kStep = (220 - 100 + kBorder - 2) / (kBorder - 1);
 
     void SetUp() override {
         image_ = Blank(120, 80, kSentinel);
@@ -431,18 +432,29 @@ TEST_F(KeypadBevel, CentreIsUniformlyTheInnerColour) {
 }
 
 TEST_F(KeypadBevel, OutermostPixelsAreTheEdgeColour) {
-    // Top and left strips start on the edge colour; bottom and right strips shade towards it
-    // and stop one step short; corner pixels sample half a step in.
+    // All four strips are the edge colour on their outer side; corner pixels, sampled at their
+    // centres, lie within half a step of it.
+    const auto inCorner = [](int n, int from, int to) {
+        return n < from + kBorder || n >= to - kBorder;
+    };
     for (int x = kOuter.left; x < kOuter.right; ++x) {
-        EXPECT_LE(Distance(At(x, kOuter.top), kEdge), kStep / 2 + 1) << x;
-        EXPECT_LE(Distance(At(x, kOuter.bottom - 1), kEdge), kStep) << x;
+        for (const int y : {kOuter.top, kOuter.bottom - 1}) {
+            if (inCorner(x, kOuter.left, kOuter.right)) {
+                EXPECT_LE(Distance(At(x, y), kEdge), kStep / 2 + 1) << x << "," << y;
+            } else {
+                EXPECT_EQ(At(x, y), kEdge) << x << "," << y;
+            }
+        }
     }
     for (int y = kOuter.top; y < kOuter.bottom; ++y) {
-        EXPECT_LE(Distance(At(kOuter.left, y), kEdge), kStep / 2 + 1) << y;
-        EXPECT_LE(Distance(At(kOuter.right - 1, y), kEdge), kStep) << y;
+        for (const int x : {kOuter.left, kOuter.right - 1}) {
+            if (inCorner(y, kOuter.top, kOuter.bottom)) {
+                EXPECT_LE(Distance(At(x, y), kEdge), kStep / 2 + 1) << x << "," << y;
+            } else {
+                EXPECT_EQ(At(x, y), kEdge) << x << "," << y;
+            }
+        }
     }
-    EXPECT_EQ(At(kOuter.left + kBorder, kOuter.top), kEdge);
-    EXPECT_EQ(At(kOuter.left, kOuter.top + kBorder), kEdge);
 }
 
 TEST_F(KeypadBevel, CornersBlendAlongTheDiagonalFromEdgeToInner) {
