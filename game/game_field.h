@@ -12,6 +12,16 @@
 #include "game/sound_player.h"
 #include "platform/window.h"
 
+class QPainter;
+
+namespace render {
+class FrameStretcher;
+// Defined with the drawing code, so that the game's headers need not know the stretcher.
+struct FrameStretcherDeleter {
+    void operator()(FrameStretcher* pStretcher) const;
+};
+}  // namespace render
+
 namespace game {
 
 // The whole state of one game: field, ball, paddle, blocks with their questions and typed
@@ -58,8 +68,13 @@ class CGameField {
     void MovePaddleToMouse(int x, int y);
     void OnKey(unsigned nChar);
 
-    // Drawing.
+    // Drawing. InitSurface makes the surfaces, draws the first background and sets up the
+    // first stage; PaintTo composes a frame and stretches it over the painter's whole target.
+    void InitSurface();
     void LoadBackground();
+    void RenderFrame(QPainter& painter);
+    void PaintTo(QPainter& painter);
+    void ReleaseSurface();
 
     // Takes the state lock, for reading or changing the fields below from outside.
     [[nodiscard]] std::unique_lock<std::mutex> LockState() const {
@@ -92,10 +107,21 @@ class CGameField {
     QBrush m_hBrushRed;
     QBrush m_hBrushPaddle;
     QFont m_hFont;
-    QImage m_hBackBitmap;  // the back buffer, m_nWidth x m_nHeight
-    QImage m_hBgBitmap;    // the stage background, m_nWidth x m_nHeight
+    QImage m_hBgBitmap;  // the stage background, m_nWidth x m_nHeight
+
+    // Window thread only: the back buffer every frame is composed in, m_nWidth x m_nHeight,
+    // and its stretched copy at the window's size.
+    QImage m_hBackBitmap;
+    std::unique_ptr<render::FrameStretcher, render::FrameStretcherDeleter> m_pStretch;
 
   private:
+    // Returns whether the frame shows a complete answer to the selected question.
+    bool RenderFrameLocked(QPainter& painter);
+    void DrawBackground(QPainter& painter) const;
+    void DrawPaddle(QPainter& painter) const;
+    void DrawBlocks(QPainter& painter) const;
+    void DrawBall(QPainter& painter) const;
+    bool DrawQuestion(QPainter& painter) const;
     void SetupStageLocked();
     void CheckAnswerLocked();
     void NotifyStage(int nStage) const;

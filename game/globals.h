@@ -8,5 +8,7 @@ namespace game {
 extern std::atomic<int> g_nFrameDelay;
 // The player's pause, toggled by the Pause key: while set the loop makes no steps.
 extern std::atomic<int> g_bUserPause;
+// Set while the quit question is open, and from a confirmed quit on: the loop makes no steps.
+extern std::atomic<int> g_bQuitPause;
 
 }  // namespace game

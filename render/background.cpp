@@ -1,9 +1,11 @@
 #include "render/background.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include "game/game_field.h"
+#include "render/bmp_header.h"
 
 namespace render {
 
@@ -28,14 +30,16 @@ QImage LoadPicture(const QString& strFileName) {
     if (!info.isFile()) {
         return {};
     }
-    QImageReader reader(strFileName, "bmp");
-    reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > kMaxPictureSide ||
-        size.height() > kMaxPictureSide ||
-        qint64{size.width()} * size.height() > kMaxPicturePixels) {
+    QFile file(strFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
+    const std::optional<BmpLayout> layout = CheckBmpHeader(file.peek(kBmpHeadBytes), file.size());
+    if (!layout || layout->nWidth > kMaxPictureSide || layout->nHeight > kMaxPictureSide ||
+        qint64{layout->nWidth} * layout->nHeight > kMaxPicturePixels) {
+        return {};
+    }
+    QImageReader reader(&file, "bmp");
     QImage picture;
     if (!reader.read(&picture)) {
         return {};

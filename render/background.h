@@ -22,8 +22,9 @@ extern const std::array<BgGradient, 10> g_crBgGradient;
 constexpr int kMaxPictureSide = 8192;
 constexpr qint64 kMaxPicturePixels = 4096LL * 4096LL;
 
-// Reads a BMP picture. A missing, unreadable, broken or oversized file gives a null image,
-// quickly: the size the header claims is checked before anything is decoded.
+// Reads a BMP picture. A missing, unreadable, truncated, broken or oversized file gives a null
+// image, quickly: the header is checked against the file's length and the size cap before
+// anything is decoded.
 QImage LoadPicture(const QString& strFileName);
 
 // The background of a stage at the field's size: its picture stretched over the whole field,

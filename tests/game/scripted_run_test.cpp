@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 
 #include "platform/random.h"
+#include "render/background.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
 
@@ -53,6 +57,63 @@ TEST_F(ScriptedRunTest, ClearsTheFirstThreeStages) {
     EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), game::kStageClearWait), 3);
     EXPECT_EQ(m_pGame->m_nBlockCount, 20);
     EXPECT_EQ(m_pGame->m_nLevel, 2);
+}
+
+// The same kind of run with a paint after every step, as the window makes them; the first
+// frame and the first frame with a question are saved as pictures and checked.
+TEST_F(ScriptedRunTest, PaintsEveryFrameOfTheFirstStage) {
+    MakeGame();
+    platform::SeedRandom(7);
+    m_pGame->InitSurface();
+    test::HeadlessPlayer player(*m_pGame);
+    QImage frame(684, 441, QImage::Format_RGB32);
+    const QString strFirst = QDir::temp().filePath(QStringLiteral("mathwall2_first_frame.png"));
+    const QString strQuestion = QDir::temp().filePath(QStringLiteral("mathwall2_question.png"));
+    bool bQuestionSaved = false;
+    const auto paint = [&] {
+        QPainter painter(&frame);
+        m_pGame->PaintTo(painter);
+        painter.end();
+        if (player.Frames() == 0) {
+            ASSERT_TRUE(frame.save(strFirst));
+        }
+        if (!bQuestionSaved && m_pGame->m_nSelected >= 0) {
+            ASSERT_TRUE(frame.save(strQuestion));
+            bQuestionSaved = true;
+        }
+    };
+    while (m_pGame->m_nStage < 1 && player.Frames() < 100000) {
+        player.Frame(paint);
+    }
+    ASSERT_EQ(m_pGame->m_nStage, 1);
+
+    const QImage first(strFirst);
+    ASSERT_EQ(first.size(), QSize(684, 441));
+    // The first step put the ball at (45, 375); ten yellow blocks in the first row; the paddle
+    // where the player put it, out of the ball's way; the green background around them.
+    EXPECT_EQ(first.pixel(55, 385), qRgb(255, 0, 0));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(first.pixel(70 + 60 * i, 130), qRgb(255, 255, 0)) << i;
+    }
+    EXPECT_EQ(first.pixel(660, 130), render::ComposeBackground(0, 684, 441).pixel(660, 130));
+    EXPECT_EQ(first.pixel(634, 405), qRgb(0, 0, 255));
+    EXPECT_EQ(first.pixel(10, 0), qRgb(200, 255, 200));
+    EXPECT_EQ(first.pixel(10, 440), qRgb(50, 255, 50));
+
+    const QImage question(strQuestion);
+    ASSERT_EQ(question.size(), QSize(684, 441));
+    int nRedBlocks = 0;
+    for (int i = 0; i < 10; ++i) {
+        nRedBlocks += question.pixel(70 + 60 * i, 130) == qRgb(255, 0, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(nRedBlocks, 1);
+    int nQuestionRed = 0;
+    for (int y = 25; y < 90; ++y) {
+        for (int x = 180; x < 684; ++x) {
+            nQuestionRed += question.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nQuestionRed, 300);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace test {
 
 GameFixture::GameFixture() {
     game::g_bUserPause = 0;
+    game::g_bQuitPause = 0;
     game::g_nFrameDelay = 30;
     platform::KeyState().ReleaseAll();
 }

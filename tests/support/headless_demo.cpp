@@ -61,9 +61,10 @@ int main(int argc, char** argv) {
         }
         const int nFrames = player.Frames() - nFramesBefore;
         nFramesBefore = player.Frames();
-        std::printf("Stage %d cleared in %d frames (%.0f s of play); now Stage:%d, Level:%d, "
-                    "right %d, wrong %d\n",
-                    n, nFrames, nFrames * 0.03, nStage, nLevel, nRight, nWrong);
+        std::printf(
+            "Stage %d cleared in %d frames (%.0f s of play); now Stage:%d, Level:%d, "
+            "right %d, wrong %d\n",
+            n, nFrames, nFrames * 0.03, nStage, nLevel, nRight, nWrong);
     }
     game.StopAndFreeBlocks();
     game.ReleaseResources();

@@ -16,9 +16,12 @@ constexpr int kCatchDepths = 7;
 HeadlessPlayer::HeadlessPlayer(game::CGameField& game, PlayerOptions options)
     : m_game(game), m_options(options) {}
 
-void HeadlessPlayer::Frame() {
+void HeadlessPlayer::Frame(const std::function<void()>& afterStep) {
     Steer();
     m_game.Step();
+    if (afterStep) {
+        afterStep();
+    }
     Answer();
     ++m_nFrames;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/game_field.h"
 
 namespace test {
@@ -17,8 +19,9 @@ class HeadlessPlayer {
   public:
     explicit HeadlessPlayer(game::CGameField& game, PlayerOptions options = {});
 
-    // Steers, steps the game once, then answers as the window would before the next frame.
-    void Frame();
+    // Steers, steps the game once, then answers as the window would before the next frame;
+    // afterStep runs between the step and the answer, where the window paints.
+    void Frame(const std::function<void()>& afterStep = {});
     // Plays until m_nStage reaches nStage; false if that takes more than nMaxFrames.
     bool PlayUntilStage(int nStage, int nMaxFrames);
 

@@ -6,8 +6,7 @@
 
 namespace test {
 
-// Runs the game loop on a thread of its own, pass by pass, as the program's loop thread
-// does: a step, the paddle keys, a repaint request, then the frame pause on the clock.
+// Runs the program's game loop on a thread of its own.
 std::thread StartLoopThread(game::CGameField& game);
 
 }  // namespace test

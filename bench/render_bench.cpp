@@ -1,0 +1,96 @@
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <memory>
+
+#include "game/game_field.h"
+#include "platform/fakes/fake_clock.h"
+#include "platform/fakes/fake_window.h"
+
+namespace {
+
+// The 50-block stage with a selected question, as a frame looks late in the game.
+struct BenchGame {
+    BenchGame() : pWindow(std::make_shared<platform::FakeWindow>()), game(pWindow) {
+        {
+            auto lock = game.LockState();
+            game.m_nStage = 8;
+        }
+        game.InitSurface();
+        auto lock = game.LockState();
+        game.m_nSelected = 7;
+        game.m_pBlocks[7].nEntered = 1;
+    }
+    // Moves the ball on within the open space below the rows, as a step would.
+    void MoveBall() {
+        auto lock = game.LockState();
+        game.m_nBallX = 40 + (game.m_nBallX + 5 - 40) % 600;
+        game.m_nBallY = 260 + (game.m_nBallY + 5 - 260) % 100;
+    }
+    platform::FakeClock clock;
+    std::shared_ptr<platform::FakeWindow> pWindow;
+    game::CGameField game;
+};
+
+void BM_RenderFrame(benchmark::State& state) {
+    BenchGame bench;
+    QImage frame(684, 441, QImage::Format_RGB32);
+    for (auto _ : state) {
+        bench.MoveBall();
+        QPainter painter(&frame);
+        bench.game.RenderFrame(painter);
+    }
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+
+// One paint of a playing frame, the ball having moved since the last.
+void BM_PaintTo(benchmark::State& state) {
+    BenchGame bench;
+    const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    bench.pWindow->SetClientSize({size.width(), size.height()});
+    QImage target(size, QImage::Format_RGB32);
+    for (auto _ : state) {
+        bench.MoveBall();
+        QPainter painter(&target);
+        bench.game.PaintTo(painter);
+    }
+}
+BENCHMARK(BM_PaintTo)
+    ->Args({684, 441})
+    ->Args({1368, 882})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_LoadBackground(benchmark::State& state, bool bPicture) {
+    QTemporaryDir dir;
+    const QString strPrevious = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    if (bPicture) {
+        QImage picture(800, 600, QImage::Format_RGB32);
+        picture.fill(qRgb(30, 60, 90));
+        picture.save("e1.bmp", "BMP");
+    }
+    BenchGame bench;
+    for (auto _ : state) {
+        bench.game.LoadBackground();
+    }
+    QDir::setCurrent(strPrevious);
+}
+BENCHMARK_CAPTURE(BM_LoadBackground, Gradient, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadBackground, Bmp800x600, true)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "game/game_field.h"
+#include "render/frame_stretcher.h"
+
+namespace render {
+
+void FrameStretcherDeleter::operator()(FrameStretcher* pStretcher) const {
+    delete pStretcher;
+}
+
+}  // namespace render
+
+namespace game {
+
+void CGameField::InitSurface() {
+    m_hBackBitmap = QImage(m_nWidth, m_nHeight, QImage::Format_RGB32);
+    m_pStretch.reset(new render::FrameStretcher());
+    LoadBackground();
+    SetupStage();
+}
+
+void CGameField::ReleaseSurface() {
+    if (m_bRunning) {
+        StopAndFreeBlocks();
+    }
+    m_pStretch.reset();
+    m_hBackBitmap = QImage();
+    std::lock_guard lock(m_lock);
+    m_hBgBitmap = QImage();
+}
+
+}  // namespace game

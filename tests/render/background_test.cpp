@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "render/background.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+constexpr QRgb kGreenTop = qRgb(200, 255, 200);
+constexpr QRgb kGreenBottom = qRgb(50, 255, 50);
+constexpr QRgb kBlueTop = qRgb(200, 200, 255);
+constexpr QRgb kBlueBottom = qRgb(100, 100, 255);
+constexpr QRgb kRedTop = qRgb(255, 200, 200);
+constexpr QRgb kRedBottom = qRgb(255, 100, 100);
+
+// Runs each test in a directory of its own, where the stage pictures are looked for.
+class BackgroundTest : public test::GameFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_strPrevious = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        MakeGame();
+    }
+    void TearDown() override { QDir::setCurrent(m_strPrevious); }
+
+    QImage BackgroundOfStage(int nStage) {
+        {
+            auto lock = m_pGame->LockState();
+            m_pGame->m_nStage = nStage;
+        }
+        m_pGame->LoadBackground();
+        auto lock = m_pGame->LockState();
+        return m_pGame->m_hBgBitmap;
+    }
+    static void WritePicture(const QString& strName, const QImage& picture) {
+        ASSERT_TRUE(picture.save(strName, "BMP"));
+    }
+    static void WriteBytes(const QString& strName, const QByteArray& bytes) {
+        QFile file(strName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_strPrevious;
+};
+
+TEST_F(BackgroundTest, GradientsFollowTheStageWithoutPictures) {
+    struct Row {
+        int nStage;
+        QRgb top;
+        QRgb bottom;
+    };
+    for (const Row row : {Row{0, kGreenTop, kGreenBottom}, Row{1, kBlueTop, kBlueBottom},
+                          Row{2, kRedTop, kRedBottom}, Row{3, kGreenTop, kGreenBottom},
+                          Row{4, kBlueTop, kBlueBottom}, Row{8, kRedTop, kRedBottom},
+                          Row{9, kGreenTop, kGreenBottom}, Row{10, kGreenTop, kGreenBottom},
+                          Row{17, kBlueTop, kBlueBottom}}) {
+        SCOPED_TRACE(row.nStage);
+        const QImage background = BackgroundOfStage(row.nStage);
+        ASSERT_EQ(background.size(), QSize(684, 441));
+        for (const int x : {0, 342, 683}) {
+            EXPECT_EQ(background.pixel(x, 0), row.top);
+            EXPECT_EQ(background.pixel(x, 440), row.bottom);
+        }
+    }
+}
+
+TEST_F(BackgroundTest, PicturesByStageModuloTen) {
+    WritePicture("e1.bmp", QImage(4, 4, QImage::Format_RGB32));
+    QImage one(4, 4, QImage::Format_RGB32);
+    one.fill(qRgb(10, 20, 30));
+    WritePicture("e1.bmp", one);
+    QImage ten(4, 4, QImage::Format_RGB32);
+    ten.fill(qRgb(200, 100, 0));
+    WritePicture("e10.bmp", ten);
+    for (const int nStage : {0, 10, 20}) {
+        EXPECT_EQ(BackgroundOfStage(nStage).pixel(300, 200), qRgb(10, 20, 30)) << nStage;
+    }
+    for (const int nStage : {9, 19, 29}) {
+        EXPECT_EQ(BackgroundOfStage(nStage).pixel(300, 200), qRgb(200, 100, 0)) << nStage;
+    }
+    EXPECT_EQ(BackgroundOfStage(1).pixel(0, 0), kBlueTop);  // no e2.bmp
+}
+
+TEST_F(BackgroundTest, PictureOfAnySizeFillsTheField) {
+    for (const QSize size : {QSize(2, 2), QSize(3000, 100), QSize(1, 900)}) {
+        SCOPED_TRACE(size.width());
+        // Left half red, right half blue: after the stretch each half covers its half of the field.
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(qRgb(255, 0, 0));
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = size.width() / 2; x < size.width(); ++x) {
+                picture.setPixel(x, y, qRgb(0, 0, 255));
+            }
+        }
+        WritePicture("e1.bmp", picture);
+        const QImage background = BackgroundOfStage(0);
+        ASSERT_EQ(background.size(), QSize(684, 441));
+        if (size.width() > 1) {
+            EXPECT_EQ(background.pixel(0, 0), qRgb(255, 0, 0));
+            EXPECT_EQ(background.pixel(0, 440), qRgb(255, 0, 0));
+            EXPECT_EQ(background.pixel(683, 0), qRgb(0, 0, 255));
+            EXPECT_EQ(background.pixel(683, 440), qRgb(0, 0, 255));
+        } else {
+            EXPECT_EQ(background.pixel(0, 0), qRgb(0, 0, 255));  // one column, its right half
+            EXPECT_EQ(background.pixel(683, 440), qRgb(0, 0, 255));
+        }
+    }
+}
+
+// The header of a 24-bit BMP that claims the given size and holds no pixels.
+QByteArray BmpHeader(qint32 nWidth, qint32 nHeight) {
+    QByteArray bytes(54, '\0');
+    const auto put32 = [&bytes](int nAt, qint64 nValue) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54 + qint64{nWidth} * nHeight * 3);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, nWidth);
+    put32(22, nHeight);
+    bytes[26] = 1;   // planes
+    bytes[28] = 24;  // bits per pixel
+    return bytes;
+}
+
+TEST_F(BackgroundTest, BrokenPicturesGiveTheGradient) {
+    QImage valid(16, 16, QImage::Format_RGB32);
+    valid.fill(qRgb(1, 2, 3));
+    ASSERT_TRUE(valid.save("valid.bmp", "BMP"));
+    QFile validFile("valid.bmp");
+    ASSERT_TRUE(validFile.open(QIODevice::ReadOnly));
+    const QByteArray validBytes = validFile.readAll();
+
+    struct Row {
+        const char* pszName;
+        std::function<void()> make;
+    };
+    const std::vector<Row> rows = {
+        {"empty file", [] { WriteBytes("e1.bmp", {}); }},
+        {"wrong magic", [&] { WriteBytes("e1.bmp", QByteArray("XM") + validBytes.mid(2)); }},
+        {"truncated header", [&] { WriteBytes("e1.bmp", validBytes.left(20)); }},
+        {"truncated pixels", [&] { WriteBytes("e1.bmp", validBytes.left(70)); }},
+        {"claims 60000 x 60000", [] { WriteBytes("e1.bmp", BmpHeader(60000, 60000)); }},
+        {"claims 70000 x 1", [] { WriteBytes("e1.bmp", BmpHeader(70000, 1)); }},
+        {"negative width", [] { WriteBytes("e1.bmp", BmpHeader(-5, 5)); }},
+        {"a PNG named .bmp", [&] { ASSERT_TRUE(valid.save("e1.bmp", "PNG")); }},
+        {"a directory", [] { ASSERT_TRUE(QDir().mkdir("e1.bmp")); }},
+        {"a pipe", [] { ASSERT_EQ(mkfifo("e1.bmp", 0600), 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        QFile::remove("e1.bmp");
+        QDir().rmdir("e1.bmp");
+        row.make();
+        const QImage background = BackgroundOfStage(0);
+        ASSERT_EQ(background.size(), QSize(684, 441));
+        EXPECT_EQ(background.pixel(10, 0), kGreenTop);
+        EXPECT_EQ(background.pixel(10, 440), kGreenBottom);
+    }
+}
+
+}  // namespace

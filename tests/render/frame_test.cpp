@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "render/question.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+
+class FrameTest : public test::GameFixture {
+  protected:
+    void SetUp() override {
+        MakeGame();
+        m_pGame->InitSurface();
+        ForgetOutput();
+    }
+    QImage Render() {
+        QImage frame(684, 441, QImage::Format_RGB32);
+        QPainter painter(&frame);
+        m_pGame->RenderFrame(painter);
+        return frame;
+    }
+    void Select(int i) {
+        auto lock = m_pGame->LockState();
+        m_pGame->m_nSelected = i;
+    }
+    // Pure red pixels in the question line's band.
+    static int RedInQuestionBand(const QImage& frame) {
+        int nRed = 0;
+        for (int y = 25; y < 90; ++y) {
+            for (int x = 180; x < 684; ++x) {
+                nRed += frame.pixel(x, y) == kRed ? 1 : 0;
+            }
+        }
+        return nRed;
+    }
+};
+
+TEST_F(FrameTest, BlocksPaddleAndBall) {
+    PlaceBall(100, 300, true, false);
+    {
+        auto lock = m_pGame->LockState();
+        Block(2).bAlive = 0;
+    }
+    Select(3);
+    const QImage frame = Render();
+    const QImage background = m_pGame->m_hBgBitmap;
+    // Block 0 spans (40, 120) to (100, 140): black outline, yellow inside.
+    EXPECT_EQ(frame.pixel(40, 120), kBlack);
+    EXPECT_EQ(frame.pixel(99, 139), kBlack);
+    EXPECT_EQ(frame.pixel(41, 121), kYellow);
+    EXPECT_EQ(frame.pixel(98, 138), kYellow);
+    EXPECT_EQ(frame.pixel(100, 121), kBlack);  // block 1's left edge
+    EXPECT_EQ(frame.pixel(70, 141), background.pixel(70, 141));
+    // A removed block leaves the background; the selected one is red.
+    EXPECT_EQ(frame.pixel(190, 130), background.pixel(190, 130));
+    EXPECT_EQ(frame.pixel(250, 130), kRed);
+    // Paddle at (300, 400) to (400, 410).
+    EXPECT_EQ(frame.pixel(300, 400), kBlack);
+    EXPECT_EQ(frame.pixel(350, 405), kBlue);
+    EXPECT_EQ(frame.pixel(399, 409), kBlack);
+    EXPECT_EQ(frame.pixel(350, 411), background.pixel(350, 411));
+    // Ball: a red disc in (100, 300) to (120, 320), its corners the background.
+    EXPECT_EQ(frame.pixel(110, 310), kRed);
+    EXPECT_EQ(frame.pixel(100, 300), background.pixel(100, 300));
+    EXPECT_EQ(frame.pixel(119, 319), background.pixel(119, 319));
+    EXPECT_NE(frame.pixel(110, 300), background.pixel(110, 300));  // outline at the top
+}
+
+TEST_F(FrameTest, BallIsDrawnOverABlock) {
+    PlaceBall(50, 115, true, false);
+    const QImage frame = Render();
+    EXPECT_EQ(frame.pixel(60, 125), kRed);  // inside block 0, which is yellow
+}
+
+TEST_F(FrameTest, QuestionLineOnlyWithASelection) {
+    EXPECT_EQ(RedInQuestionBand(Render()), 0);
+    Select(3);
+    const QImage frame = Render();
+    EXPECT_GT(RedInQuestionBand(frame), 300);
+    // The text starts at (180, 25): nothing red left of it or above it.
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 180; ++x) {
+            ASSERT_NE(frame.pixel(x, y), kRed) << x << "," << y;
+        }
+    }
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 180; x < 684; ++x) {
+            ASSERT_NE(frame.pixel(x, y), kRed) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FrameTest, QuestionLineCoversTheBall) {
+    Select(3);
+    PlaceBall(180, 40, true, false);
+    const QImage withBall = Render();
+    int nRed = 0;
+    for (int y = 40; y < 60; ++y) {
+        for (int x = 180; x < 200; ++x) {
+            nRed += withBall.pixel(x, y) == kRed ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nRed, 0);
+}
+
+TEST(QuestionLineTest, FormatsWithTheTypedDigits) {
+    game::BlockInfo block;
+    block.nOp = game::OP_ADD;
+    block.nOperand1 = 7;
+    block.nOperand2 = 5;
+    block.anDigit = {1, 2, 3};
+    const std::vector<QString> lines = {"7 ＋ 5 = ", "7 ＋ 5 = 1", "7 ＋ 5 = 12", "7 ＋ 5 = 123"};
+    for (int n = 0; n <= 3; ++n) {
+        block.nEntered = n;
+        EXPECT_EQ(render::QuestionLine(block), lines[static_cast<std::size_t>(n)]);
+    }
+    block.nOp = game::OP_SUB;
+    block.nOperand1 = 298;
+    block.nOperand2 = 99;
+    block.nEntered = 0;
+    EXPECT_EQ(render::QuestionLine(block), QStringLiteral("298 － 99 = "));
+    EXPECT_EQ(render::OperatorSymbol(game::OP_DIV), QStringLiteral("÷"));
+    EXPECT_EQ(render::OperatorSymbol(game::OP_MUL), QStringLiteral("×"));
+}
+
+}  // namespace

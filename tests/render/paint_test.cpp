@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+
+class PaintTest : public test::GameFixture {
+  protected:
+    void SetUp() override {
+        MakeGame();
+        m_pGame->InitSurface();
+        ForgetOutput();
+    }
+    QImage Paint(QSize size) {
+        m_pWindow->SetClientSize({size.width(), size.height()});
+        QImage target(size, QImage::Format_RGB32);
+        target.fill(Qt::magenta);
+        QPainter painter(&target);
+        m_pGame->PaintTo(painter);
+        return target;
+    }
+    QImage Composed() {
+        QImage frame(684, 441, QImage::Format_RGB32);
+        QPainter painter(&frame);
+        m_pGame->RenderFrame(painter);
+        return frame;
+    }
+    int Checks() {
+        int n = 0;
+        for (const auto& message : m_pWindow->TakeMessages()) {
+            n += message.nMsg == game::WM_GAME_CHECK ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(PaintTest, LogicalSizeIsAOneToOneCopy) {
+    const QImage shown = Paint({684, 441});
+    EXPECT_EQ(m_pGame->m_dScaleX, 1.0);
+    EXPECT_EQ(m_pGame->m_dScaleY, 1.0);
+    EXPECT_EQ(shown, Composed());
+}
+
+TEST_F(PaintTest, TwiceTheSizeShowsEverythingTwiceAsLarge) {
+    const QImage shown = Paint({1368, 882});
+    EXPECT_EQ(m_pGame->m_dScaleX, 2.0);
+    EXPECT_EQ(m_pGame->m_dScaleY, 2.0);
+    // Block 0's inside, (41, 121) to (98, 138), lands at (82, 242) to (197, 277).
+    for (const QPoint p : {QPoint(84, 244), QPoint(195, 275), QPoint(140, 260)}) {
+        EXPECT_EQ(shown.pixel(p), kYellow) << p.x() << "," << p.y();
+    }
+    EXPECT_EQ(shown.pixel(700, 810), kBlue);  // the paddle's inside, (350, 405) in the field
+    // The whole window is covered.
+    for (const QPoint p : {QPoint(0, 0), QPoint(1367, 0), QPoint(0, 881), QPoint(1367, 881)}) {
+        EXPECT_NE(shown.pixel(p), QColor(Qt::magenta).rgb());
+    }
+}
+
+TEST_F(PaintTest, AnySizeIsCoveredWhole) {
+    for (const QSize size : {QSize(1, 1), QSize(300, 700), QSize(1920, 1080), QSize(685, 441)}) {
+        SCOPED_TRACE(size.width());
+        const QImage shown = Paint(size);
+        EXPECT_DOUBLE_EQ(m_pGame->m_dScaleX, size.width() / 684.0);
+        EXPECT_DOUBLE_EQ(m_pGame->m_dScaleY, size.height() / 441.0);
+        for (int y = 0; y < size.height(); y += std::max(1, size.height() / 20)) {
+            for (int x = 0; x < size.width(); x += std::max(1, size.width() / 20)) {
+                ASSERT_NE(shown.pixel(x, y), QColor(Qt::magenta).rgb()) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(PaintTest, CheckIsAskedAfterThePaintThatShowsTheLastDigit) {
+    Paint({684, 441});
+    EXPECT_EQ(Checks(), 0);
+    {
+        auto lock = m_pGame->LockState();
+        m_pGame->m_nSelected = 3;
+        Block(3).nAnswer = 12;
+        Block(3).nDigits = 2;
+    }
+    Paint({684, 441});
+    EXPECT_EQ(Checks(), 0);
+    m_pGame->OnKey('1');
+    Paint({684, 441});
+    EXPECT_EQ(Checks(), 0);
+    m_pGame->OnKey('2');
+    EXPECT_EQ(Checks(), 0);
+    Paint({684, 441});
+    EXPECT_EQ(Checks(), 1);
+    m_pGame->OnKey('3');  // overfull: no check
+    Paint({684, 441});
+    EXPECT_EQ(Checks(), 0);
+}
+
+TEST_F(PaintTest, NoSurfaceNoPaint) {
+    m_pGame->ReleaseSurface();
+    const QImage shown = Paint({684, 441});
+    EXPECT_EQ(shown.pixel(10, 10), QColor(Qt::magenta).rgb());
+    EXPECT_EQ(m_pGame->m_bRunning, 0);
+}
+
+}  // namespace
