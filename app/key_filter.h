@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+namespace app {
+
+// The keyboard filter that the main window, the status window and the keypad share. It keeps
+// the process's table of held keys up to date from every key press and release, lets go of all
+// keys when the program loses the keyboard, and swallows the presses of the four paddle keys
+// (Left, Right, A, D) in the three windows: those keys act only through the game loop's polling.
+class KeyFilter final : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit KeyFilter(QObject* pParent = nullptr);
+
+    // The windows whose paddle-key presses are swallowed, with everything inside them.
+    void AddWindow(QWidget* pWindow);
+
+  protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+  private:
+    [[nodiscard]] bool IsOurs(const QObject* pWatched) const;
+
+    std::vector<QPointer<QWidget>> m_windows;
+};
+
+// True for the virtual-key codes of the four paddle keys.
+bool IsPaddleKey(unsigned nVirtualKey);
+
+}  // namespace app

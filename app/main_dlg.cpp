@@ -1,0 +1,289 @@
+#include "app/main_dlg.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <cstdio>
+
+#include "app/about_dlg.h"
+#include "app/program_icon.h"
+#include "app/strings.h"
+#include "app/virtual_keys.h"
+#include "app/window_message.h"
+#include "game/constants.h"
+#include "game/game_loop.h"
+#include "game/globals.h"
+#include "game/key_codes.h"
+
+namespace app {
+
+std::atomic<CMathwall2Dlg*> g_pMainDlg{nullptr};
+
+// The field's logical size: the client area the game is made for.
+constexpr int kClientWidth = 684;
+constexpr int kClientHeight = 441;
+
+CMathwall2Dlg::CMathwall2Dlg() : m_hIcon(ProgramIcon()) {
+    setWindowTitle(Text(kszTemplateCaption));
+    // A frame that can be resized, with no minimise or maximise box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Every paint covers the whole client area with one finished frame: nothing to erase.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    // No input method may take the game's keys.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    OnInitDialog();
+}
+
+CMathwall2Dlg::~CMathwall2Dlg() {
+    ReleaseGame();
+    m_hWnd->Detach();
+}
+
+void CMathwall2Dlg::OnInitDialog() {
+    // The system menu's About item has no place on every desktop; F1 opens the box instead.
+    setWindowIcon(m_hIcon);
+    setWindowTitle(Text(kszMainCaption));
+    // The client area, not the frame, has the field's size; the dialog centres itself on the
+    // screen when it first shows.
+    resize(kClientWidth, kClientHeight);
+    qApp->installEventFilter(&m_keyFilter);
+    m_keyFilter.AddWindow(this);
+
+    m_dlgStatus.Create(this);
+    m_keyFilter.AddWindow(&m_dlgStatus);
+
+    m_hWnd = std::make_shared<QtWindow>(this);
+    m_pGame = std::make_unique<game::CGameField>(m_hWnd);
+    m_pGame->InitSurface();
+
+    m_dlgKeypad.Create(this);
+    m_dlgKeypad.m_hMainWnd = this;
+    m_dlgKeypad.m_pGame = m_pGame.get();
+    m_dlgKeypad.hide();
+    m_keyFilter.AddWindow(&m_dlgKeypad);
+
+    g_pMainDlg = this;
+    m_pThread = std::thread(GameLoopThreadProc, this);
+}
+
+unsigned GameLoopThreadProc(void* pParam) {
+    auto* pDlg = static_cast<CMathwall2Dlg*>(pParam);
+    if (pDlg->m_pGame) {
+        game::RunGameLoop(*pDlg->m_pGame);
+    }
+    return 0;
+}
+
+bool CMathwall2Dlg::event(QEvent* pEvent) {
+    if (pEvent->type() == WindowMessageEvent::EventType()) {
+        const auto* pMessage = static_cast<const WindowMessageEvent*>(pEvent);
+        WindowProc(pMessage->Msg(), pMessage->WParam(), pMessage->LParam());
+        return true;
+    }
+    return QDialog::event(pEvent);
+}
+
+void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (nMsg == game::WM_GAME_CHECK) {
+        if (m_pGame) {
+            m_pGame->OnKey(game::VK_RETURN);
+        }
+        return;
+    }
+    if (nMsg != game::WM_GAME_STATUS || !m_dlgStatus.IsWindow()) {
+        return;
+    }
+    const int nValue = static_cast<int>(lParam);
+    switch (wParam) {
+        case game::STATUS_STAGE:
+            m_dlgStatus.m_nStatusStage = nValue;
+            break;
+        case game::STATUS_LEVEL:
+            m_dlgStatus.m_nStatusLevel = nValue;
+            break;
+        case game::STATUS_CORRECT:
+            ++m_dlgStatus.m_nCorrect;
+            break;
+        case game::STATUS_WRONG:
+            ++m_dlgStatus.m_nWrong;
+            break;
+        default:
+            return;
+    }
+    m_dlgStatus.UpdateStatusText();
+}
+
+void CMathwall2Dlg::paintEvent(QPaintEvent* /*pEvent*/) {
+    QPainter painter(this);
+    if (m_pGame) {
+        m_pGame->PaintTo(painter);
+    }
+}
+
+void CMathwall2Dlg::keyPressEvent(QKeyEvent* pEvent) {
+    switch (pEvent->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnOK();
+            return;
+        case Qt::Key_Escape:
+            reject();
+            return;
+        case Qt::Key_F1:
+            OnAbout();
+            return;
+        default:
+            OnKeyDown(VirtualKeyOf(*pEvent));
+            return;
+    }
+}
+
+void CMathwall2Dlg::OnKeyDown(unsigned nChar) {
+    if (m_pGame) {
+        std::printf("CMathwall2Dlg::OnKeyDown() nChar=0x%08x \n", nChar);
+        m_pGame->OnKey(nChar);
+    }
+}
+
+void CMathwall2Dlg::OnOK() {
+    std::printf("CMathwall2Dlg::OnOK()\n");
+    if (m_pGame) {
+        m_pGame->OnKey(game::VK_RETURN);
+    }
+}
+
+void CMathwall2Dlg::mouseMoveEvent(QMouseEvent* pEvent) {
+    OnMouseMove(pEvent->position().toPoint());
+    QDialog::mouseMoveEvent(pEvent);
+}
+
+void CMathwall2Dlg::OnMouseMove(QPoint point) {
+    if (m_pGame && m_dlgKeypad.IsWindow() && !m_dlgKeypad.isVisible()) {
+        m_pGame->MovePaddleToMouse(point.x(), point.y());
+    }
+}
+
+void CMathwall2Dlg::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::RightButton) {
+        OnRButtonUp();
+    }
+    QDialog::mouseReleaseEvent(pEvent);
+}
+
+void CMathwall2Dlg::OnRButtonUp() {
+    if (m_dlgKeypad.isVisible()) {
+        return;
+    }
+    QMenu menu(this);
+    menu.addAction(Text(kszShowKeypad), this, &CMathwall2Dlg::OnShowKeypad);
+    menu.exec(QCursor::pos());
+}
+
+void CMathwall2Dlg::OnShowKeypad() {
+    if (m_dlgKeypad.IsWindow()) {
+        m_dlgKeypad.show();
+    }
+}
+
+void CMathwall2Dlg::OnAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMathwall2Dlg::showEvent(QShowEvent* pEvent) {
+    QDialog::showEvent(pEvent);
+    if (!pEvent->spontaneous()) {
+        OnShowWindow(true);
+    }
+}
+
+void CMathwall2Dlg::hideEvent(QHideEvent* pEvent) {
+    QDialog::hideEvent(pEvent);
+    if (!pEvent->spontaneous()) {
+        OnShowWindow(false);
+    }
+}
+
+void CMathwall2Dlg::OnShowWindow(bool bShow) {
+    std::printf("CMathwall2Dlg::OnShowWindow(bShow=%d, nStatus=%d)\n", bShow ? 1 : 0, 0);
+    if (bShow) {
+        RepositionChildren();
+        if (m_dlgKeypad.IsWindow()) {
+            m_dlgKeypad.show();
+        }
+    }
+}
+
+void CMathwall2Dlg::moveEvent(QMoveEvent* pEvent) {
+    QDialog::moveEvent(pEvent);
+    RepositionChildren();
+}
+
+void CMathwall2Dlg::resizeEvent(QResizeEvent* pEvent) {
+    QDialog::resizeEvent(pEvent);
+    if (m_hWnd) {
+        m_hWnd->SetClientSize(size());
+    }
+    RepositionChildren();
+}
+
+void CMathwall2Dlg::RepositionChildren() {
+    if (!m_dlgKeypad.IsWindow()) {
+        return;
+    }
+    const QPoint client = mapToGlobal(QPoint(0, 0));
+    m_dlgKeypad.move(frameGeometry().right() + 1, client.y());
+    if (m_dlgStatus.IsWindow()) {
+        m_dlgStatus.move(client);
+    }
+}
+
+void CMathwall2Dlg::reject() {
+    OnCancel();
+}
+
+void CMathwall2Dlg::OnCancel() {
+    if (m_bAsking) {
+        return;  // one question at a time
+    }
+    game::g_bQuitPause = 1;
+    m_bAsking = true;
+    QMessageBox question(QMessageBox::Question, Text(kszTemplateCaption), Text(kszQuitQuestion),
+                         QMessageBox::Yes | QMessageBox::No, this);
+    question.setDefaultButton(QMessageBox::Yes);
+    question.setEscapeButton(QMessageBox::No);
+    const int nAnswer = question.exec();
+    m_bAsking = false;
+    if (nAnswer != QMessageBox::Yes) {
+        game::g_bQuitPause = 0;
+        return;
+    }
+    hide();
+    ReleaseGame();
+    accept();
+}
+
+void CMathwall2Dlg::ReleaseGame() {
+    if (!m_pGame) {
+        return;
+    }
+    // Clearing the running flag ends the loop; the release waits until the thread is out of
+    // it, a stage-clear wait included, before the table and the surfaces go.
+    m_pGame->ReleaseSurface();
+    if (m_pThread.joinable()) {
+        m_pThread.join();
+    }
+    m_dlgKeypad.DestroyWindow();
+    m_dlgStatus.DestroyWindow();
+    m_pGame->ReleaseResources();
+    m_pGame.reset();
+}
+
+}  // namespace app

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <memory>
+#include <thread>
+
+#include "app/key_filter.h"
+#include "app/qt_window.h"
+#include "app/status_dlg.h"
+#include "app/sub_dlg.h"
+#include "game/game_field.h"
+
+namespace app {
+
+// The main window: it shows the field, owns the game, its loop thread and the two companion
+// windows, routes input into the game and the game's notifications back out, and asks before
+// quitting. The loop thread only steps the game and asks for repaints; everything else runs on
+// the window thread.
+class CMathwall2Dlg final : public QDialog {
+    Q_OBJECT
+
+  public:
+    CMathwall2Dlg();
+    ~CMathwall2Dlg() override;
+    CMathwall2Dlg(const CMathwall2Dlg&) = delete;
+    CMathwall2Dlg& operator=(const CMathwall2Dlg&) = delete;
+
+    // Handlers, public so that the window tests can drive them as the window system would.
+    void OnKeyDown(unsigned nChar);
+    void OnOK();
+    void OnCancel();
+    void WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam);
+    void OnMouseMove(QPoint point);
+    void OnRButtonUp();
+    void OnShowKeypad();
+    void OnAbout();
+    void RepositionChildren();
+
+    QIcon m_hIcon;
+    std::thread m_pThread;
+    CSubDlg m_dlgKeypad;
+    CStatusDlg m_dlgStatus;
+    std::unique_ptr<game::CGameField> m_pGame;
+
+  protected:
+    bool event(QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    void moveEvent(QMoveEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void reject() override;
+
+  private:
+    void OnInitDialog();
+    void OnShowWindow(bool bShow);
+    // Stops the loop thread, then lets go of the game and the companion windows, in that order.
+    void ReleaseGame();
+
+    KeyFilter m_keyFilter;
+    bool m_bAsking = false;  // the quit question is open
+    std::shared_ptr<QtWindow> m_hWnd;
+};
+
+// The main window, for the loop thread and the termination handler; set once before the loop
+// thread starts and never cleared.
+extern std::atomic<CMathwall2Dlg*> g_pMainDlg;
+
+// The game-loop thread's procedure, started with the main window.
+unsigned GameLoopThreadProc(void* pParam);
+
+}  // namespace app

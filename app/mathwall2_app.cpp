@@ -1,0 +1,73 @@
+#include "app/mathwall2_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "app/main_dlg.h"
+#include "app/qt_sound_output.h"
+#include "app/resources.h"
+#include "app/termination.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+
+namespace app {
+
+int g_bDebugMode = 0;
+std::string g_strCurrentDir;
+
+bool IsDebugSwitch(const char* pszArgument) {
+    return pszArgument != nullptr && std::strcmp(pszArgument, "-K407") == 0;
+}
+
+int CMathwall2App::InitInstance(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (IsDebugSwitch(argv[i])) {
+            g_bDebugMode = 1;
+        }
+    }
+    if (g_bDebugMode) {
+        // Each line as it is printed, as a console shows it.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    } else {
+        (void)std::freopen("/dev/null", "w", stdout);
+        (void)std::freopen("/dev/null", "r", stdin);
+    }
+    std::printf("********** Start Kestrel DEBUG MODE  *******\n");
+    if (g_bDebugMode) {
+        std::printf("DEBUG_MODE ON\n");
+    }
+
+    // Qt sees only the program's name: no argument of ours may be taken for one of its own.
+    static char szName[] = "mathwall2";
+    char* apszQtArgs[] = {argc > 0 && argv[0] != nullptr ? argv[0] : szName, nullptr};
+    int nQtArgc = 1;
+    QApplication application(nQtArgc, apszQtArgs);
+    InitResources();
+
+    // The stage pictures are looked up beside the program.
+    g_strCurrentDir = QCoreApplication::applicationDirPath().toStdString();
+    QDir::setCurrent(QString::fromStdString(g_strCurrentDir));
+    std::printf("CurrentDir=%s\n", g_strCurrentDir.c_str());
+
+    platform::SeedRandom(platform::Clock().TickCount());
+
+    QtSoundOutput sound;
+    platform::InstallSoundOutput(&sound);
+    {
+        CMathwall2Dlg dlg;
+        const TerminationHandler termination(g_bDebugMode != 0, dlg);
+        dlg.exec();
+    }
+    platform::InstallSoundOutput(nullptr);
+
+    if (g_bDebugMode) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    return 0;
+}
+
+}  // namespace app

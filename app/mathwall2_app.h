@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// Set by the debug switch: the diagnostic lines go to the standard output the program was
+// started with. Without it they go to the null device.
+extern int g_bDebugMode;
+// The directory start-up made current: the program's own.
+extern std::string g_strCurrentDir;
+
+// The application: prepares the process, runs the main window until the player quits, and
+// returns the process's exit status.
+class CMathwall2App {
+  public:
+    int InitInstance(int argc, char** argv);
+};
+
+// True when an argument is exactly the debug switch.
+bool IsDebugSwitch(const char* pszArgument);
+
+}  // namespace app

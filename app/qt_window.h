@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+#include <mutex>
+
+#include "platform/window.h"
+
+namespace app {
+
+// The game's handle of the main window. The window thread attaches the widget and detaches it
+// before the widget goes; any thread may post, ask for a repaint or read the client size.
+class QtWindow final : public platform::IWindow {
+  public:
+    explicit QtWindow(QWidget* pWidget);
+
+    [[nodiscard]] platform::Size ClientSize() const override;
+    [[nodiscard]] bool Exists() const override;
+    void Post(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void RequestRepaint() override;
+
+    // Window thread: the widget's size changed.
+    void SetClientSize(QSize size);
+    // Window thread: the widget is about to go; from now on the window is gone.
+    void Detach();
+
+  private:
+    mutable std::mutex m_mutex;
+    QWidget* m_pWidget;  // guarded by m_mutex; null once detached
+    std::atomic<int> m_nWidth;
+    std::atomic<int> m_nHeight;
+    // Requests made before a paint merge into one.
+    std::atomic<bool> m_bRepaintPending{false};
+};
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace app {
+
+// Registers the program's embedded resources (cues, icon, version block). The library that
+// holds them is static, so its resources must be pulled in by hand once before use.
+void InitResources();
+
+}  // namespace app

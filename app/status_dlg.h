@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+class QLabel;
+
+namespace app {
+
+// The status line over the field's top-left corner: black text, and everything white in the
+// window see-through, so that the field shows, and takes the mouse, around the letters.
+class CStatusDlg final : public QDialog {
+    Q_OBJECT
+
+  public:
+    CStatusDlg();
+
+    // Makes the window, owned by pParent, and shows it.
+    void Create(QWidget* pParent);
+    void DestroyWindow();
+    [[nodiscard]] bool IsWindow() const { return m_bCreated; }
+
+    // Rewrites the line from the four counters.
+    void UpdateStatusText();
+
+    const QColor m_crKey{255, 255, 255};
+    int m_nStatusStage = 0;
+    int m_nStatusLevel = 0;
+    int m_nCorrect = 0;
+    int m_nWrong = 0;
+
+  protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void reject() override;
+
+  private:
+    void OnInitDialog();
+    // Shapes the window to the pixels of its rendering that are not the key colour.
+    void ApplyColourKey();
+
+    QLabel* m_pText = nullptr;  // control 1015
+    bool m_bCreated = false;
+};
+
+}  // namespace app

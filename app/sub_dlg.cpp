@@ -1,0 +1,157 @@
+#include "app/sub_dlg.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWindow>
+#include <array>
+
+#include "app/dialog_units.h"
+#include "game/game_field.h"
+#include "render/gradient.h"
+
+namespace app {
+namespace {
+
+struct KeypadButton {
+    int nId;
+    const char* pszText;
+    int x;
+    int y;
+    int nWidth;
+    int nHeight;
+    unsigned nKey;  // 0: the close button
+};
+
+constexpr std::array<KeypadButton, 12> kButtons{{
+    {1002, "7", 14, 8, 17, 22, 55},
+    {1003, "8", 32, 8, 17, 22, 56},
+    {1005, "9", 49, 8, 17, 22, 57},
+    {1004, "4", 14, 30, 17, 22, 52},
+    {1006, "5", 32, 30, 17, 22, 53},
+    {1007, "6", 49, 30, 17, 22, 54},
+    {1008, "1", 14, 52, 17, 22, 49},
+    {1009, "2", 32, 52, 17, 22, 50},
+    {1010, "3", 49, 52, 17, 22, 51},
+    {1012, "0", 14, 75, 52, 18, 48},
+    {1013, "×", 71, 1, 9, 10, 0},
+    {1014, "BackSpace", 14, 94, 52, 17, 8},
+}};
+
+constexpr render::COLORREF kPanelEdge = 0x00FF6464;
+constexpr render::COLORREF kPanelInner = 0x00FFDCDC;
+constexpr int kPanelBorder = 10;
+
+}  // namespace
+
+CSubDlg::CSubDlg() {
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The keyboard stays with the main window when the keypad appears beside it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSize(9);
+    setFont(font);
+}
+
+void CSubDlg::Create(QWidget* pParent) {
+    setParent(pParent, Qt::Tool | Qt::FramelessWindowHint);
+    // Never shown as a caption; it names the window for assistive tools and test drivers.
+    setWindowTitle(QStringLiteral("Mathwall2 keypad"));
+    OnInitDialog();
+    m_bCreated = true;
+}
+
+void CSubDlg::DestroyWindow() {
+    hide();
+    m_bCreated = false;
+    m_pGame = nullptr;
+}
+
+void CSubDlg::OnInitDialog() {
+    const QFontMetrics metrics(font());
+    setFixedSize(DialogSize(metrics, 81, 119));
+    for (const KeypadButton& button : kButtons) {
+        auto* pButton = new QPushButton(QString::fromUtf8(button.pszText), this);
+        pButton->setObjectName(QString::number(button.nId));
+        pButton->setGeometry(
+            DialogRect(metrics, button.x, button.y, button.nWidth, button.nHeight));
+        // Only the close and BackSpace buttons are tab stops.
+        pButton->setFocusPolicy(button.nKey == 0 || button.nKey == 8 ? Qt::StrongFocus
+                                                                     : Qt::ClickFocus);
+        const unsigned nKey = button.nKey;
+        connect(pButton, &QPushButton::clicked, this,
+                [this, nKey] { nKey == 0 ? OnHideKeypad() : OnKey(nKey); });
+    }
+}
+
+void CSubDlg::OnKey(unsigned nKey) {
+    if (m_pGame != nullptr) {
+        m_pGame->OnKey(nKey);
+    }
+}
+
+void CSubDlg::OnHideKeypad() {
+    hide();
+    if (m_hMainWnd != nullptr) {
+        m_hMainWnd->activateWindow();
+        m_hMainWnd->setFocus();
+    }
+}
+
+void CSubDlg::paintEvent(QPaintEvent* /*pEvent*/) {
+    const qreal dRatio = devicePixelRatioF();
+    const QSize pixels(qRound(width() * dRatio), qRound(height() * dRatio));
+    if (m_panel.size() != pixels) {
+        m_panel = QImage(pixels, QImage::Format_RGB32);
+        render::DrawBevelPanel(m_panel, {0, 0, pixels.width(), pixels.height()},
+                               qRound(kPanelBorder * dRatio), kPanelEdge, kPanelInner);
+        m_panel.setDevicePixelRatio(dRatio);
+    }
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_panel);
+}
+
+void CSubDlg::keyPressEvent(QKeyEvent* pEvent) {
+    // Enter presses the button that has the focus, or else is the OK command, which closes the
+    // keypad like Escape does; other keys do nothing here and never reach the main window.
+    const int nKey = pEvent->key();
+    if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
+        if (qobject_cast<QPushButton*>(focusWidget()) != nullptr) {
+            QDialog::keyPressEvent(pEvent);
+        } else {
+            accept();
+        }
+    } else if (nKey == Qt::Key_Escape) {
+        reject();
+    }
+}
+
+void CSubDlg::mousePressEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() != Qt::LeftButton || m_hMainWnd == nullptr) {
+        return;
+    }
+    QWindow* pMainWindow = m_hMainWnd->windowHandle();
+    if (pMainWindow != nullptr && pMainWindow->startSystemMove()) {
+        return;
+    }
+    m_bDragging = true;
+    m_dragOffset = pEvent->globalPosition().toPoint() - m_hMainWnd->frameGeometry().topLeft();
+}
+
+void CSubDlg::mouseMoveEvent(QMouseEvent* pEvent) {
+    if (m_bDragging && m_hMainWnd != nullptr) {
+        m_hMainWnd->move(pEvent->globalPosition().toPoint() - m_dragOffset);
+    }
+}
+
+void CSubDlg::mouseReleaseEvent(QMouseEvent* pEvent) {
+    if (pEvent->button() == Qt::LeftButton) {
+        m_bDragging = false;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QPoint>
+
+namespace game {
+class CGameField;
+}
+
+namespace app {
+
+// The on-screen keypad beside the main window: ten digits and BackSpace feed the same key codes
+// into the game as the keyboard, "×" hides it, and a press on its background drags the main
+// window, which takes the keypad and the status line along.
+class CSubDlg final : public QDialog {
+    Q_OBJECT
+
+  public:
+    CSubDlg();
+
+    // Makes the window, owned by pParent, hidden.
+    void Create(QWidget* pParent);
+    void DestroyWindow();
+    [[nodiscard]] bool IsWindow() const { return m_bCreated; }
+
+    QWidget* m_hMainWnd = nullptr;
+    game::CGameField* m_pGame = nullptr;
+
+  protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+
+  private:
+    void OnInitDialog();
+    void OnKey(unsigned nKey);
+    void OnHideKeypad();
+
+    bool m_bCreated = false;
+    QImage m_panel;  // the bevelled panel at the window's size, drawn once per size
+    // A drag by hand, where the window system does not move windows for us.
+    bool m_bDragging = false;
+    QPoint m_dragOffset;
+};
+
+}  // namespace app

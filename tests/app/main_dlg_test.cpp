@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+#include "app/main_dlg.h"
+#include "app/window_message.h"
+#include "game/constants.h"
+#include "game/globals.h"
+#include "platform/key_state.h"
+#include "tests/support/stdout_capture.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// Remembers which key presses got past the application's filters to a window.
+class KeySeen final : public QObject {
+  public:
+    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::KeyPress) {
+            keys.push_back(static_cast<QKeyEvent*>(pEvent)->key());
+        }
+        return false;
+    }
+    std::vector<int> keys;
+};
+
+class MainDlgTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        game::g_bUserPause = 0;
+        game::g_bQuitPause = 0;
+        platform::KeyState().ReleaseAll();
+        m_pDlg = std::make_unique<app::CMathwall2Dlg>();
+        m_pDlg->show();
+        Pump();
+    }
+    void TearDown() override { m_pDlg.reset(); }
+
+    static void Pump(int nMilliseconds = 0) {
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(nMilliseconds);
+        do {
+            QApplication::processEvents();
+        } while (std::chrono::steady_clock::now() < end);
+    }
+    static void Key(QWidget* pTarget, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    quint32 nScanCode = 0) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, nKey, modifiers, nScanCode, 0, 0);
+            QApplication::sendEvent(pTarget, &event);
+        }
+    }
+    // Selects block 3 with the given answer.
+    void Select(int nAnswer, int nDigits) {
+        auto lock = m_pDlg->m_pGame->LockState();
+        m_pDlg->m_pGame->m_nSelected = 3;
+        game::BlockInfo& block = m_pDlg->m_pGame->m_pBlocks[3];
+        block.nAnswer = nAnswer;
+        block.nDigits = nDigits;
+        block.nEntered = 0;
+    }
+    std::vector<int> Entry() {
+        auto lock = m_pDlg->m_pGame->LockState();
+        const game::BlockInfo& block = m_pDlg->m_pGame->m_pBlocks[3];
+        return {block.anDigit.begin(), block.anDigit.begin() + block.nEntered};
+    }
+    QPushButton* Button(int nId) {
+        return m_pDlg->m_dlgKeypad.findChild<QPushButton*>(QString::number(nId));
+    }
+    // Answers the quit question, once it shows, with the given button.
+    static void AnswerQuestion(QMessageBox::StandardButton answer,
+                               const std::function<void()>& whileOpen = {}) {
+        QTimer::singleShot(0, [answer, whileOpen] {
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(pBox, nullptr);
+            if (whileOpen) {
+                whileOpen();
+            }
+            pBox->button(answer)->click();
+        });
+    }
+
+    std::unique_ptr<app::CMathwall2Dlg> m_pDlg;
+};
+
+TEST_F(MainDlgTest, PaddleKeysReachNoWindowAndDigitsDo) {
+    for (QWidget* pWindow :
+         {static_cast<QWidget*>(m_pDlg.get()), static_cast<QWidget*>(&m_pDlg->m_dlgStatus),
+          static_cast<QWidget*>(&m_pDlg->m_dlgKeypad)}) {
+        KeySeen seen;
+        pWindow->installEventFilter(&seen);
+        for (const int nKey : {Qt::Key_Left, Qt::Key_Right, Qt::Key_A, Qt::Key_D}) {
+            QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier);
+            QApplication::sendEvent(pWindow, &press);
+        }
+        for (int nKey = Qt::Key_0; nKey <= Qt::Key_9; ++nKey) {
+            Key(pWindow, nKey, Qt::KeypadModifier);
+        }
+        pWindow->removeEventFilter(&seen);
+        EXPECT_EQ(seen.keys.size(), 10U);
+        EXPECT_THAT(seen.keys, Not(testing::Contains(Qt::Key_Left)));
+        EXPECT_THAT(seen.keys, Not(testing::Contains(Qt::Key_A)));
+    }
+    // The held keys are in the table the loop polls.
+    for (const int nCode : {37, 39, 65, 68}) {
+        EXPECT_TRUE(platform::KeyState().IsKeyDown(nCode)) << nCode;
+    }
+}
+
+TEST_F(MainDlgTest, KeypadDigitsReachTheGame) {
+    const test::StdoutCapture output;
+    Select(123, 3);
+    for (int nDigit = 0; nDigit <= 9; ++nDigit) {
+        Key(m_pDlg.get(), Qt::Key_0 + nDigit, Qt::KeypadModifier);
+        EXPECT_THAT(Entry(), testing::ElementsAre(nDigit));
+        Key(m_pDlg.get(), Qt::Key_Minus, Qt::KeypadModifier);  // keypad minus clears the entry
+        EXPECT_THAT(Entry(), testing::IsEmpty());
+    }
+    EXPECT_THAT(output.Text(), HasSubstr("CMathwall2Dlg::OnKeyDown() nChar=0x00000060 \n"));
+    EXPECT_THAT(output.Text(), HasSubstr("CMathwall2Dlg::OnKeyDown() nChar=0x00000069 \n"));
+    EXPECT_THAT(output.Text(), HasSubstr("CMathwall2Dlg::OnKeyDown() nChar=0x0000006d \n"));
+}
+
+TEST_F(MainDlgTest, EnterChecksAndNeverCloses) {
+    const test::StdoutCapture output;
+    Select(7, 1);
+    Key(m_pDlg.get(), Qt::Key_7);
+    Key(m_pDlg.get(), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(m_pDlg->m_pGame->m_pBlocks[3].bAlive, 0);
+    EXPECT_TRUE(m_pDlg->isVisible());
+    Key(m_pDlg.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(m_pDlg->isVisible());
+    EXPECT_THAT(output.Text(), HasSubstr("CMathwall2Dlg::OnOK()\n"));
+}
+
+TEST_F(MainDlgTest, StatusLineFollowsTheGame) {
+    Pump();
+    auto* pText = m_pDlg->m_dlgStatus.findChild<QLabel*>(QStringLiteral("1015"));
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(pText->text(), QStringLiteral("Stage:1, Level:1, 正解:0, 不正解:0"));
+    for (const auto& [wParam, lParam] :
+         std::vector<std::pair<std::uintptr_t, std::intptr_t>>{{2, 0}, {2, 0}, {3, 0}, {0, 5}}) {
+        QApplication::postEvent(m_pDlg.get(),
+                                new app::WindowMessageEvent(game::WM_GAME_STATUS, wParam, lParam));
+    }
+    Pump();
+    EXPECT_EQ(pText->text(), QStringLiteral("Stage:5, Level:1, 正解:2, 不正解:1"));
+    QApplication::postEvent(m_pDlg.get(), new app::WindowMessageEvent(game::WM_GAME_STATUS, 4, 9));
+    Pump();
+    EXPECT_EQ(pText->text(), QStringLiteral("Stage:5, Level:1, 正解:2, 不正解:1"));
+}
+
+TEST_F(MainDlgTest, KeypadButtonsFeedTheSameCodesAsKeys) {
+    Select(73, 2);
+    Button(1002)->click();  // "7"
+    Button(1010)->click();  // "3"
+    EXPECT_THAT(Entry(), testing::ElementsAre(7, 3));
+    Button(1014)->click();  // "BackSpace" clears the whole entry
+    EXPECT_THAT(Entry(), testing::IsEmpty());
+    const std::vector<std::pair<int, int>> digits = {{1012, 0}, {1008, 1}, {1009, 2}, {1010, 3},
+                                                     {1004, 4}, {1006, 5}, {1007, 6}, {1002, 7},
+                                                     {1003, 8}, {1005, 9}};
+    for (const auto& [nId, nDigit] : digits) {
+        Button(nId)->click();
+        EXPECT_THAT(Entry(), testing::ElementsAre(nDigit)) << nId;
+        Button(1014)->click();
+    }
+}
+
+TEST_F(MainDlgTest, CloseButtonHidesTheKeypadAndTheMouseSteers) {
+    ASSERT_TRUE(m_pDlg->m_dlgKeypad.isVisible());
+    Pump();
+    m_pDlg->OnMouseMove({500, 10});
+    EXPECT_EQ(m_pDlg->m_pGame->m_nPaddleX, 300);  // the keypad is showing: no mouse steering
+    Button(1013)->click();
+    Pump();
+    EXPECT_FALSE(m_pDlg->m_dlgKeypad.isVisible());
+    m_pDlg->OnMouseMove({500, 10});
+    EXPECT_EQ(m_pDlg->m_pGame->m_nPaddleX, 450);
+    m_pDlg->OnShowKeypad();
+    EXPECT_TRUE(m_pDlg->m_dlgKeypad.isVisible());
+}
+
+TEST_F(MainDlgTest, NoResumesTheGameWhereItStood) {
+    int nBallX = 0;
+    int nBallLater = 0;
+    const auto ballX = [this] {
+        auto lock = m_pDlg->m_pGame->LockState();
+        return m_pDlg->m_pGame->m_nBallX;
+    };
+    AnswerQuestion(QMessageBox::No, [&] {
+        nBallX = ballX();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        nBallLater = ballX();
+    });
+    m_pDlg->OnCancel();
+    EXPECT_EQ(nBallX, nBallLater);
+    EXPECT_EQ(game::g_bQuitPause, 0);
+    EXPECT_TRUE(m_pDlg->isVisible());
+    ASSERT_TRUE(m_pDlg->m_pGame);
+    const int nBefore = ballX();
+    Pump(200);
+    EXPECT_NE(ballX(), nBefore);
+}
+
+TEST_F(MainDlgTest, YesReleasesEverythingInOrder) {
+    AnswerQuestion(QMessageBox::Yes);
+    Key(m_pDlg.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_pDlg->isVisible());
+    EXPECT_EQ(m_pDlg->m_pGame, nullptr);
+    EXPECT_FALSE(m_pDlg->m_pThread.joinable());
+    EXPECT_FALSE(m_pDlg->m_dlgKeypad.IsWindow());
+    EXPECT_FALSE(m_pDlg->m_dlgStatus.IsWindow());
+    EXPECT_EQ(m_pDlg->result(), QDialog::Accepted);
+}
+
+}  // namespace
+
+namespace {
+
+// Only the letters of the status line are part of the window: the white around and between
+// them lets the field show through.
+TEST_F(MainDlgTest, StatusWindowIsSeeThroughWhereWhite) {
+    Pump();
+    app::CStatusDlg& status = m_pDlg->m_dlgStatus;
+    const QRegion shape = status.mask();
+    ASSERT_FALSE(shape.isEmpty());
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(status.width() - 1, status.height() / 2)));
+    EXPECT_LT(shape.boundingRect().width(), status.width());
+    QImage look(status.size(), QImage::Format_RGB32);
+    status.render(&look);
+    int nBlack = 0;
+    for (const QRect& rect : shape) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                EXPECT_NE(look.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+                nBlack += look.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(nBlack, 20);
+}
+
+}  // namespace

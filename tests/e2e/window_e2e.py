@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""The real program in a real X server: driven with xdotool, checked on screenshots.
+
+Usage: window_e2e.py PROGRAM. Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import
+is missing, 0 when every check passed, 1 otherwise.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = os.path.abspath(sys.argv[1])
+FIELD_W, FIELD_H = 684, 441
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def run(*args):
+    return subprocess.run(args, check=True, capture_output=True, text=True, env=ENV).stdout
+
+
+def try_run(*args):
+    return subprocess.run(args, capture_output=True, text=True, env=ENV)
+
+
+class Shot:
+    """A screenshot of the whole screen, as rows of RGB bytes."""
+
+    def __init__(self):
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                              capture_output=True, env=ENV).stdout
+        fields, pos = [], 0
+        while len(fields) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[pos + 1:]
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+def near(colour, expected, tolerance=12):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def window(name):
+    out = try_run("xdotool", "search", "--onlyvisible", "--name", name).stdout.split()
+    return int(out[0]) if out else None
+
+
+def geometry(wid):
+    values = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell",
+                                                  str(wid)).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def wait_for(predicate, seconds=5.0):
+    end = time.time() + seconds
+    while time.time() < end:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.05)
+    return predicate()
+
+
+def count(shot, box, test):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(shot.at(x, y)))
+
+
+RED = (255, 0, 0)
+YELLOW = (255, 255, 0)
+BLUE = (0, 0, 255)
+
+
+def main():
+    global ENV
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            print(f"skipped: {tool} is not installed")
+            return 77
+    ENV = dict(os.environ)
+    ENV.pop("QT_QPA_PLATFORM", None)
+    display = f":{os.getpid() % 400 + 100}"
+    ENV["DISPLAY"] = display
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "2000x1200x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    workdir = tempfile.mkdtemp()
+    game = None
+    try:
+        if not wait_for(lambda: try_run("xdpyinfo").returncode == 0 if shutil.which("xdpyinfo")
+                        else os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), 10):
+            print("FAIL the X server did not start")
+            return 1
+        out_path = os.path.join(workdir, "out.txt")
+        out = open(out_path, "w")
+        game = subprocess.Popen([PROGRAM, "-K407"], stdout=out, stderr=subprocess.DEVNULL,
+                                env=ENV, cwd=workdir)
+        main_id = wait_for(lambda: window("☆☆Mathwall２☆☆"), 10)
+        check(main_id is not None, "the main window shows, with its caption")
+        if main_id is None:
+            return 1
+        time.sleep(0.3)
+        mx, my, mw, mh = geometry(main_id)
+        check((mw, mh) == (FIELD_W, FIELD_H), f"the client area is {FIELD_W} x {FIELD_H}")
+        run("xdotool", "windowfocus", "--sync", str(main_id))
+
+        # The first frame: background, ten yellow blocks, paddle, the status text, the keypad.
+        shot = Shot()
+        check(near(shot.at(mx + 5, my + FIELD_H - 2), (50, 255, 50), 20),
+              "green background at the bottom")
+        check(all(shot.at(mx + 70 + 60 * i, my + 130) in (YELLOW, RED) for i in range(10)),
+              "ten blocks in the first row")
+        check(shot.at(mx + 350, my + 405) == BLUE, "the paddle at 300 to 400")
+        check(count(shot, (mx, my, mx + 220, my + 20), lambda c: max(c) < 80) > 30,
+              "black status text over the field's top-left corner")
+        check(near(shot.at(mx + 10, my + 19), (200, 255, 200), 30),
+              "the field shows through the status line")
+        pad_id = window("Mathwall2 keypad")
+        check(pad_id is not None, "the keypad shows")
+        px, py, pw, ph = geometry(pad_id)
+        check(px == mx + mw and py == my, "the keypad hangs on the main window's right side")
+        check(near(shot.at(px + 1, py + ph // 2), (100, 100, 255), 16), "keypad panel edge colour")
+        check(shot.at(px + pw // 2, py + ph - 4) != (0, 0, 0), "keypad panel is painted")
+
+        # A block turns red and its question appears; typing adds to it.
+        def question():
+            s = Shot()
+            red = count(s, (mx + 180, my + 25, mx + FIELD_W, my + 90), lambda c: c == RED)
+            return s if red > 300 else None
+        shot = wait_for(question, 6)
+        check(shot is not None, "a struck block's question line appears in red")
+        if shot:
+            check(any(shot.at(mx + 70 + 60 * i, my + 130) == RED for i in range(10)),
+                  "the selected block is red")
+            before = max(x for x in range(mx + 180, mx + FIELD_W) for y in range(my + 25, my + 90, 3)
+                         if shot.at(x, y) == RED)
+            # Paused, the typed digit stays on the line: the check it completes can only run
+            # after the next paint, and a paused game paints only when the window asks.
+            run("xdotool", "key", "Pause", "1")
+            run("xdotool", "windowsize", "--sync", str(main_id), str(FIELD_W + 1), str(FIELD_H))
+            time.sleep(0.3)
+            after_shot = Shot()
+            run("xdotool", "windowsize", "--sync", str(main_id), str(FIELD_W), str(FIELD_H))
+            run("xdotool", "key", "Pause")
+            after = max(x for x in range(mx + 180, mx + FIELD_W) for y in range(my + 25, my + 90, 3)
+                        if after_shot.at(x, y) == RED)
+            check(after > before + 10, "a typed digit shows at the end of the question line")
+
+        # The close button hides the keypad; then the paddle follows the mouse.
+        run("xdotool", "mousemove", str(px + pw * 755 // 810), str(py + ph * 6 // 119), "click", "1")
+        check(wait_for(lambda: window("Mathwall2 keypad") is None, 3), "× hides the keypad")
+        run("xdotool", "mousemove", str(mx + 500), str(my + 300))
+        time.sleep(0.2)
+        shot = Shot()
+        check(shot.at(mx + 460, my + 405) == BLUE and shot.at(mx + 540, my + 405) == BLUE,
+              "the paddle centres under the mouse")
+        # A right click offers the item that brings the keypad back.
+        run("xdotool", "click", "3")
+        time.sleep(0.3)
+        run("xdotool", "mousemove", str(mx + 530), str(my + 312), "click", "1")
+        check(wait_for(lambda: window("Mathwall2 keypad") is not None, 3),
+              "the right-click menu's item shows the keypad again")
+
+        # Twice the size: every element twice as large.
+        run("xdotool", "windowsize", "--sync", str(main_id), str(2 * FIELD_W), str(2 * FIELD_H))
+        time.sleep(0.3)
+        shot = Shot()
+        row_colours = [shot.at(mx + 2 * (70 + 60 * i), my + 260) for i in range(10)]
+        check(sum(c in (YELLOW, RED) for c in row_colours) >= 8, "blocks at twice their places")
+        check(shot.at(mx + 2 * (40 + 1), my + 2 * 120 + 1) != YELLOW and
+              shot.at(mx + 2 * 40 + 5, my + 2 * 120 + 5) in (YELLOW, RED, (0, 0, 0)),
+              "block outlines scaled too")
+        npx, npy, _, _ = geometry(window("Mathwall2 keypad"))
+        check(npx == mx + 2 * FIELD_W, "the keypad follows the resized window's edge")
+
+        # Escape, then No: the game goes on.
+        run("xdotool", "windowfocus", "--sync", str(main_id))
+        run("xdotool", "key", "Escape")
+        box = wait_for(lambda: window("^Mathwall2$"), 3)
+        check(box is not None, "Escape asks the quit question")
+        run("xdotool", "windowfocus", "--sync", str(box))
+        run("xdotool", "key", "Escape")
+        check(wait_for(lambda: window("^Mathwall2$") is None, 3), "Escape answers No")
+        check(game.poll() is None, "No keeps the program running")
+
+        # Escape, then Yes (the default button): the program ends with status 0.
+        run("xdotool", "windowfocus", "--sync", str(main_id))
+        run("xdotool", "key", "Escape")
+        box = wait_for(lambda: window("^Mathwall2$"), 3)
+        check(box is not None, "Escape asks again")
+        run("xdotool", "windowfocus", "--sync", str(box))
+        run("xdotool", "key", "Return")
+        try:
+            status = game.wait(10)
+        except subprocess.TimeoutExpired:
+            status = None
+        check(status == 0, f"Yes ends the program with status 0 (got {status})")
+        out.close()
+        lines = open(out_path).read().splitlines()
+        check(lines[:3] == ["********** Start Kestrel DEBUG MODE  *******", "DEBUG_MODE ON",
+                            "CurrentDir=" + os.path.dirname(PROGRAM)], "the debug banner")
+        check("CMathwall2Dlg::OnShowWindow(bShow=1, nStatus=0)" in lines, "the show line")
+        check("CMathwall2Dlg::OnKeyDown() nChar=0x00000031 " in lines, "the typed digit's line")
+        check(lines[-1:] == ["CMathwall2Dlg::OnShowWindow(bShow=0, nStatus=0)"],
+              "the hide line last")
+    finally:
+        if game and game.poll() is None:
+            game.kill()
+        xvfb.terminate()
+        xvfb.wait()
+        shutil.rmtree(workdir, ignore_errors=True)
+    print(f"{len(failures)} failed" if failures else "all checks passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
