@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <chrono>
 #include <cstdio>
 
 #include "app/about_dlg.h"
@@ -59,7 +60,7 @@ void CMathwall2Dlg::OnInitDialog() {
     m_dlgStatus.Create(this);
     m_keyFilter.AddWindow(&m_dlgStatus);
 
-    m_hWnd = std::make_shared<QtWindow>(this);
+    m_hWnd = std::make_shared<QtWindow>(this, [this] { OnRepaintRequest(); });
     m_pGame = std::make_unique<game::CGameField>(m_hWnd);
     m_pGame->InitSurface();
 
@@ -120,10 +121,37 @@ void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr
     m_dlgStatus.UpdateStatusText();
 }
 
+void CMathwall2Dlg::OnRepaintRequest() {
+    // The frame is made now, so that only what changed in it is repainted and copied to the
+    // screen.
+    if (m_pGame && isVisible() && !isMinimized()) {
+        update(m_pGame->PrepareFrame(devicePixelRatioF()));
+    }
+}
+
 void CMathwall2Dlg::paintEvent(QPaintEvent* /*pEvent*/) {
     QPainter painter(this);
     if (m_pGame) {
         m_pGame->PaintTo(painter);
+    }
+    if (!m_bPainted) {
+        m_bPainted = true;
+        NoteFirstFrame();
+    }
+}
+
+void CMathwall2Dlg::NoteFirstFrame() {
+    // For the start-up benchmark: the wall-clock time of the first frame, in nanoseconds.
+    const QByteArray path = qgetenv("MATHWALL2_FIRST_FRAME_FILE");
+    if (path.isEmpty()) {
+        return;
+    }
+    if (std::FILE* pFile = std::fopen(path.constData(), "w")) {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(pFile, "%lld\n",
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fclose(pFile);
     }
 }
 

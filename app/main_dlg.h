@@ -36,6 +36,7 @@ class CMathwall2Dlg final : public QDialog {
     void OnShowKeypad();
     void OnAbout();
     void RepositionChildren();
+    void OnRepaintRequest();
 
     QIcon m_hIcon;
     std::thread m_pThread;
@@ -60,9 +61,11 @@ class CMathwall2Dlg final : public QDialog {
     void OnShowWindow(bool bShow);
     // Stops the loop thread, then lets go of the game and the companion windows, in that order.
     void ReleaseGame();
+    void NoteFirstFrame();
 
     KeyFilter m_keyFilter;
     bool m_bAsking = false;  // the quit question is open
+    bool m_bPainted = false;
     std::shared_ptr<QtWindow> m_hWnd;
 };
 

@@ -7,8 +7,11 @@
 
 namespace app {
 
-QtWindow::QtWindow(QWidget* pWidget)
-    : m_pWidget(pWidget), m_nWidth(pWidget->width()), m_nHeight(pWidget->height()) {}
+QtWindow::QtWindow(QWidget* pWidget, std::function<void()> onRepaint)
+    : m_pWidget(pWidget),
+      m_onRepaint(std::move(onRepaint)),
+      m_nWidth(pWidget->width()),
+      m_nHeight(pWidget->height()) {}
 
 platform::Size QtWindow::ClientSize() const {
     return {m_nWidth, m_nHeight};
@@ -33,12 +36,11 @@ void QtWindow::RequestRepaint() {
     std::lock_guard lock(m_mutex);
     if (m_pWidget != nullptr) {
         // The call is dropped if the widget goes first; the widget's owner holds this handle.
-        QWidget* pWidget = m_pWidget;
         QMetaObject::invokeMethod(
-            pWidget,
-            [this, pWidget] {
+            m_pWidget,
+            [this] {
                 m_bRepaintPending = false;
-                pWidget->update();
+                m_onRepaint();
             },
             Qt::QueuedConnection);
     }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 #include "platform/window.h"
@@ -12,7 +13,9 @@ namespace app {
 // before the widget goes; any thread may post, ask for a repaint or read the client size.
 class QtWindow final : public platform::IWindow {
   public:
-    explicit QtWindow(QWidget* pWidget);
+    // onRepaint runs on the window thread for each repaint request; requests made before it
+    // runs merge into one.
+    QtWindow(QWidget* pWidget, std::function<void()> onRepaint);
 
     [[nodiscard]] platform::Size ClientSize() const override;
     [[nodiscard]] bool Exists() const override;
@@ -27,6 +30,7 @@ class QtWindow final : public platform::IWindow {
   private:
     mutable std::mutex m_mutex;
     QWidget* m_pWidget;  // guarded by m_mutex; null once detached
+    const std::function<void()> m_onRepaint;
     std::atomic<int> m_nWidth;
     std::atomic<int> m_nHeight;
     // Requests made before a paint merge into one.

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -73,6 +74,10 @@ class CGameField {
     void InitSurface();
     void LoadBackground();
     void RenderFrame(QPainter& painter);
+    // Composes the frame for the window's client area and brings its stretched copy up to
+    // date; returns the area of the client area that changed, so that the window can ask to
+    // repaint just that. The next PaintTo shows this frame instead of composing another.
+    QRegion PrepareFrame(qreal dRatio);
     void PaintTo(QPainter& painter);
     void ReleaseSurface();
 
@@ -113,6 +118,9 @@ class CGameField {
     // and its stretched copy at the window's size.
     QImage m_hBackBitmap;
     std::unique_ptr<render::FrameStretcher, render::FrameStretcherDeleter> m_pStretch;
+    bool m_bFramePrepared = false;  // a frame waits for the next paint
+    QSize m_preparedPixels;         // the size it was stretched to
+    bool m_bShownComplete = false;  // it shows every digit of the selected block's answer
 
   private:
     // Returns whether the frame shows a complete answer to the selected question.

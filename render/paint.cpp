@@ -6,28 +6,56 @@
 
 namespace game {
 
-void CGameField::PaintTo(QPainter& painter) {
+QRegion CGameField::PrepareFrame(qreal dRatio) {
     const platform::Size client = m_hWnd->ClientSize();
-    bool bComplete = false;
     {
         std::lock_guard lock(m_lock);
         m_dScaleX = static_cast<double>(client.nWidth) / m_nWidth;
         m_dScaleY = static_cast<double>(client.nHeight) / m_nHeight;
         if (m_hBackBitmap.isNull()) {
-            return;
+            return {};
         }
         QPainter back(&m_hBackBitmap);
-        bComplete = RenderFrameLocked(back);
+        m_bShownComplete = RenderFrameLocked(back);
     }
     // The stretch works in the target's own pixels, so a high-density screen gets a sharp frame.
+    m_preparedPixels = QSize(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
+    m_bFramePrepared = true;
+    const QRegion changed = m_pStretch->Update(m_hBackBitmap, m_preparedPixels);
+    if (dRatio == 1.0) {
+        return changed;
+    }
+    // Back to the window's own coordinates, rounded outwards.
+    QRegion logical;
+    for (const QRect& rect : changed) {
+        logical += QRectF(rect.x() / dRatio, rect.y() / dRatio, rect.width() / dRatio,
+                          rect.height() / dRatio)
+                       .toAlignedRect();
+    }
+    return logical;
+}
+
+void CGameField::PaintTo(QPainter& painter) {
+    const platform::Size client = m_hWnd->ClientSize();
     const qreal dRatio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
-    m_pStretch->Update(m_hBackBitmap, pixels);
+    if (!m_bFramePrepared || m_preparedPixels != pixels) {
+        PrepareFrame(dRatio);
+    }
+    m_bFramePrepared = false;
+    if (!m_pStretch) {
+        return;
+    }
     const QImage& stretched = m_pStretch->Stretched();
     if (!stretched.isNull()) {
-        painter.drawImage(QRectF(0, 0, client.nWidth, client.nHeight), stretched);
+        // At the screen's own density the copy is a plain blit.
+        if (dRatio == 1.0) {
+            painter.drawImage(QPoint(0, 0), stretched);
+        } else {
+            painter.drawImage(QRectF(0, 0, client.nWidth, client.nHeight), stretched);
+        }
     }
-    if (bComplete && m_hWnd->Exists()) {
+    if (m_bShownComplete && m_hWnd->Exists()) {
         m_hWnd->Post(WM_GAME_CHECK, 0, 0);
     }
 }
