@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+#include <cstdint>
+#include <vector>
+
+namespace render {
+
+// The working parts of FrameStretcher, below.
+namespace stretching {
+
+// For one axis, which source pixels each output pixel blends and with what weights, and the
+// other way round, which output pixels each source pixel reaches.
+struct Axis {
+    struct Taps {
+        int first;    // the first source pixel
+        int count;    // consecutive source pixels from `first`
+        int weights;  // index of the first weight in `weights`
+    };
+    std::vector<Taps> taps;             // one per output pixel
+    std::vector<std::int16_t> weights;  // each run padded with a zero to an even length
+    std::vector<int> reachBegin;        // one per source pixel: its first output pixel
+    std::vector<int> reachEnd;          // and one past its last
+    int maxTaps = 0;                    // the longest run
+
+    void Build(int nSource, int nOutput);
+};
+
+// Half-open, in pixels.
+struct Box {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// Source rows to stretch across again, and the output area that they and their neighbours
+// decide.
+struct Job {
+    int sourceTop;
+    int sourceBottom;
+    Box output;
+};
+
+}  // namespace stretching
+
+// Keeps a smoothly stretched copy of the game's frames at the window's size, and on each new
+// frame redoes only the output pixels that the changed source pixels reach.
+//
+// Each axis is handled on its own: a length kept equal is copied exactly, a longer one is
+// interpolated bilinearly between pixel centres (the border pixels repeat), and a shorter one
+// takes the exact coverage-weighted mean of the source pixels under each output pixel. The
+// weights are fixed point and sum to exactly one, so a flat colour stays exactly flat. Updating
+// part of the output gives the very same bits as stretching the whole frame again. Redoing a
+// whole output of four million pixels or more shares the work among a few short-lived threads;
+// everything else runs on the calling thread.
+class FrameStretcher {
+  public:
+    // Output and frame sides beyond this are refused.
+    static constexpr int kMaxSide = 16384;
+
+    // Brings Stretched() up to date with `frame` stretched to `size` device pixels, and returns
+    // the area of Stretched() that was rewritten. The first frame, a new frame size or a new
+    // output size redoes everything and returns the whole rectangle; an unchanged frame returns
+    // an empty region and costs one comparison. Frames in formats other than Format_RGB32 are
+    // converted with convertToFormat on every call. A null frame, an empty size or a side beyond
+    // kMaxSide leaves Stretched() null and returns an empty region.
+    QRegion Update(const QImage& frame, QSize size);
+
+    // Format_RGB32 at the size of the last Update; null before the first one. An Update that
+    // rewrites pixels while a copy of the image is still held copies the whole image first.
+    [[nodiscard]] const QImage& Stretched() const { return m_stretched; }
+
+    // Forgets the last frame, so the next Update redoes everything.
+    void Reset() { m_bHasFrame = false; }
+
+  private:
+    QRegion Refuse();
+    bool Prepare(QSize source, QSize size);
+    QRegion Redo(const QImage& frame);
+    bool FindChanges(const QImage& frame);
+    void AddJob(stretching::Box changed);
+    void MergeJobs();
+    QRegion RunJobs();
+    QRgb* Previous(int y);
+
+    bool m_bHasFrame = false;
+    QSize m_sourceSize;
+    // The last frame, each row followed by a pixel of padding, and the source of every stretch.
+    std::vector<QRgb> m_previous;
+    stretching::Axis m_columns;
+    stretching::Axis m_rows;
+    // Every source row stretched across, four channels per output column with 7 fraction bits,
+    // and a row of padding.
+    std::vector<std::int16_t> m_across;
+    QImage m_stretched;
+    std::vector<stretching::Box> m_tiles;  // the changes in each tile of the band being compared
+    std::vector<stretching::Job> m_jobs;
+};
+
+}  // namespace render
