@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
+#include "app/handoff.h"
 #include "app/program_icon.h"
 #include "app/strings.h"
 #include "app/virtual_keys.h"
@@ -60,7 +61,7 @@ void CMathwall2Dlg::OnInitDialog() {
     m_dlgStatus.Create(this);
     m_keyFilter.AddWindow(&m_dlgStatus);
 
-    m_hWnd = std::make_shared<QtWindow>(this, [this] { OnRepaintRequest(); });
+    m_hWnd = std::make_shared<QtWindow>(this, "OnRepaintRequest");
     m_pGame = std::make_unique<game::CGameField>(m_hWnd);
     m_pGame->InitSurface();
 
@@ -85,6 +86,7 @@ unsigned GameLoopThreadProc(void* pParam) {
 bool CMathwall2Dlg::event(QEvent* pEvent) {
     if (pEvent->type() == WindowMessageEvent::EventType()) {
         const auto* pMessage = static_cast<const WindowMessageEvent*>(pEvent);
+        TakeOver(pMessage);
         WindowProc(pMessage->Msg(), pMessage->WParam(), pMessage->LParam());
         return true;
     }
@@ -122,6 +124,7 @@ void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr
 }
 
 void CMathwall2Dlg::OnRepaintRequest() {
+    m_hWnd->RepaintTaken();
     // The frame is made now, so that only what changed in it is repainted and copied to the
     // screen.
     if (m_pGame && isVisible() && !isMinimized()) {

@@ -36,7 +36,8 @@ class CMathwall2Dlg final : public QDialog {
     void OnShowKeypad();
     void OnAbout();
     void RepositionChildren();
-    void OnRepaintRequest();
+    // The game loop asked for a repaint.
+    Q_INVOKABLE void OnRepaintRequest();
 
     QIcon m_hIcon;
     std::thread m_pThread;

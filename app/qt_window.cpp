@@ -3,13 +3,14 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include "app/handoff.h"
 #include "app/window_message.h"
 
 namespace app {
 
-QtWindow::QtWindow(QWidget* pWidget, std::function<void()> onRepaint)
+QtWindow::QtWindow(QWidget* pWidget, const char* pszRepaintSlot)
     : m_pWidget(pWidget),
-      m_onRepaint(std::move(onRepaint)),
+      m_pszRepaintSlot(pszRepaintSlot),
       m_nWidth(pWidget->width()),
       m_nHeight(pWidget->height()) {}
 
@@ -25,7 +26,9 @@ bool QtWindow::Exists() const {
 void QtWindow::Post(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) {
     std::lock_guard lock(m_mutex);
     if (m_pWidget != nullptr) {
-        QCoreApplication::postEvent(m_pWidget, new WindowMessageEvent(nMsg, wParam, lParam));
+        auto* pEvent = new WindowMessageEvent(nMsg, wParam, lParam);
+        HandOver(pEvent);
+        QCoreApplication::postEvent(m_pWidget, pEvent);
     }
 }
 
@@ -35,15 +38,14 @@ void QtWindow::RequestRepaint() {
     }
     std::lock_guard lock(m_mutex);
     if (m_pWidget != nullptr) {
-        // The call is dropped if the widget goes first; the widget's owner holds this handle.
-        QMetaObject::invokeMethod(
-            m_pWidget,
-            [this] {
-                m_bRepaintPending = false;
-                m_onRepaint();
-            },
-            Qt::QueuedConnection);
+        // The call is dropped if the widget goes first.
+        // Queued by name, so the call carries no data of ours from this thread to the other.
+        QMetaObject::invokeMethod(m_pWidget, m_pszRepaintSlot, Qt::QueuedConnection);
     }
+}
+
+void QtWindow::RepaintTaken() {
+    m_bRepaintPending = false;
 }
 
 void QtWindow::SetClientSize(QSize size) {

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 #include <atomic>
-#include <functional>
 #include <mutex>
 
 #include "platform/window.h"
@@ -13,15 +12,17 @@ namespace app {
 // before the widget goes; any thread may post, ask for a repaint or read the client size.
 class QtWindow final : public platform::IWindow {
   public:
-    // onRepaint runs on the window thread for each repaint request; requests made before it
-    // runs merge into one.
-    QtWindow(QWidget* pWidget, std::function<void()> onRepaint);
+    // Each repaint request calls the widget's invokable pszRepaintSlot on the window thread;
+    // requests made before the slot has called RepaintTaken merge into one.
+    QtWindow(QWidget* pWidget, const char* pszRepaintSlot);
 
     [[nodiscard]] platform::Size ClientSize() const override;
     [[nodiscard]] bool Exists() const override;
     void Post(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) override;
     void RequestRepaint() override;
 
+    // Window thread: the repaint asked for is being made; the next request queues another.
+    void RepaintTaken();
     // Window thread: the widget's size changed.
     void SetClientSize(QSize size);
     // Window thread: the widget is about to go; from now on the window is gone.
@@ -30,7 +31,7 @@ class QtWindow final : public platform::IWindow {
   private:
     mutable std::mutex m_mutex;
     QWidget* m_pWidget;  // guarded by m_mutex; null once detached
-    const std::function<void()> m_onRepaint;
+    const char* const m_pszRepaintSlot;
     std::atomic<int> m_nWidth;
     std::atomic<int> m_nHeight;
     // Requests made before a paint merge into one.
