@@ -109,8 +109,8 @@ def main():
             return 1
         out_path = os.path.join(workdir, "out.txt")
         out = open(out_path, "w")
-        game = subprocess.Popen([PROGRAM, "-K407"], stdout=out, stderr=subprocess.DEVNULL,
-                                env=ENV, cwd=workdir)
+        err = open(os.path.join(workdir, "err.txt"), "w")
+        game = subprocess.Popen([PROGRAM, "-K407"], stdout=out, stderr=err, env=ENV, cwd=workdir)
         main_id = wait_for(lambda: window("☆☆Mathwall２☆☆"), 10)
         check(main_id is not None, "the main window shows, with its caption")
         if main_id is None:
@@ -219,9 +219,15 @@ def main():
         check("CMathwall2Dlg::OnKeyDown() nChar=0x00000031 " in lines, "the typed digit's line")
         check(lines[-1:] == ["CMathwall2Dlg::OnShowWindow(bShow=0, nStatus=0)"],
               "the hide line last")
+    except Exception:
+        failures.append("the driver stopped")
+        raise
     finally:
         if game and game.poll() is None:
             game.kill()
+        if failures and os.path.exists(os.path.join(workdir, "err.txt")):
+            print("the program's standard error, last lines:")
+            print("".join(open(os.path.join(workdir, "err.txt")).readlines()[-40:]))
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(workdir, ignore_errors=True)
