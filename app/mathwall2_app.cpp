@@ -19,15 +19,18 @@ namespace app {
 int g_bDebugMode = 0;
 std::string g_strCurrentDir;
 
-bool IsDebugSwitch(const char* pszArgument) {
-    return pszArgument != nullptr && std::strcmp(pszArgument, "-K407") == 0;
+bool HasDebugSwitch(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != nullptr && std::strcmp(argv[i], "-K407") == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int CMathwall2App::InitInstance(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (IsDebugSwitch(argv[i])) {
-            g_bDebugMode = 1;
-        }
+    if (HasDebugSwitch(argc, argv)) {
+        g_bDebugMode = 1;
     }
     if (g_bDebugMode) {
         // Each line as it is printed, as a console shows it.

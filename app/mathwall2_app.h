@@ -17,7 +17,7 @@ class CMathwall2App {
     int InitInstance(int argc, char** argv);
 };
 
-// True when an argument is exactly the debug switch.
-bool IsDebugSwitch(const char* pszArgument);
+// True when an argument after the program's name is exactly the debug switch.
+bool HasDebugSwitch(int argc, const char* const* argv);
 
 }  // namespace app

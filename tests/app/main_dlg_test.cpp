@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
@@ -251,6 +252,34 @@ TEST_F(MainDlgTest, StatusWindowIsSeeThroughWhereWhite) {
         }
     }
     EXPECT_GT(nBlack, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A press on the keypad's background drags the main window; the keypad and the status line
+// keep their places against it.
+TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
+    app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
+    const QPoint mainBefore = m_pDlg->pos();
+    const QPoint inside(3, 3);  // the panel's border, outside every button
+    const QPoint from = keypad.mapToGlobal(inside);
+    const QPoint to = from + QPoint(50, 30);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, from, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&keypad, &press);
+    QMouseEvent move(QEvent::MouseMove, keypad.mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&keypad, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, keypad.mapFromGlobal(to), to, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&keypad, &release);
+    Pump();
+    EXPECT_EQ(m_pDlg->pos(), mainBefore + QPoint(50, 30));
+    EXPECT_EQ(keypad.pos(),
+              QPoint(m_pDlg->frameGeometry().right() + 1, m_pDlg->mapToGlobal(QPoint(0, 0)).y()));
+    EXPECT_EQ(m_pDlg->m_dlgStatus.pos(), m_pDlg->mapToGlobal(QPoint(0, 0)));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ is missing, 0 when every check passed, 1 otherwise.
 """
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -199,6 +200,20 @@ def main():
         check(wait_for(lambda: window("^Mathwall2$") is None, 3), "Escape answers No")
         check(game.poll() is None, "No keeps the program running")
 
+        # In debug mode Ctrl+C does not end the program; a termination request asks the quit
+        # question.
+        game.send_signal(signal.SIGINT)
+        time.sleep(0.5)
+        check(game.poll() is None, "Ctrl+C leaves the debug-mode program running")
+        game.send_signal(signal.SIGTERM)
+        box = wait_for(lambda: window("^Mathwall2$"), 3)
+        check(box is not None, "a termination request asks the quit question")
+        if box:
+            run("xdotool", "windowfocus", "--sync", str(box))
+            run("xdotool", "key", "Escape")
+            wait_for(lambda: window("^Mathwall2$") is None, 3)
+        check(game.poll() is None, "and No keeps it running")
+
         # Escape, then Yes (the default button): the program ends with status 0.
         run("xdotool", "windowfocus", "--sync", str(main_id))
         run("xdotool", "key", "Escape")
@@ -219,6 +234,11 @@ def main():
         check("CMathwall2Dlg::OnKeyDown() nChar=0x00000031 " in lines, "the typed digit's line")
         check(lines[-1:] == ["CMathwall2Dlg::OnShowWindow(bShow=0, nStatus=0)"],
               "the hide line last")
+
+        # Without the switch the program prints nothing at all.
+        quiet = subprocess.run(["timeout", "-s", "KILL", "4", PROGRAM, "-K40", "x"],
+                               capture_output=True, env=ENV, cwd=workdir)
+        check(quiet.stdout == b"", "without the switch nothing is printed")
     except Exception:
         failures.append("the driver stopped")
         raise
