@@ -101,7 +101,7 @@ std::optional<std::string> VersionTextFromBlock(const QByteArray& block) {
     if (!translation) {
         return std::nullopt;
     }
-    const QByteArray path = QString::asprintf("\\StringFileInfo\\%04x%04x\\ProductVersion",
+    const QByteArray path = QString::asprintf(R"(\StringFileInfo\%04x%04x\ProductVersion)",
                                               translation->nLanguage, translation->nCodePage)
                                 .toLatin1()
                                 .toLower();

@@ -135,8 +135,9 @@ template <bool kOnePair>
 int StretchAcrossTwos(const QRgb* row, const Axis& axis, int begin, int end, std::int16_t* out) {
     int x = begin;
     for (; x + 2 <= end; x += 2) {
-        const __m128i first = BlendAcross<kOnePair>(row, axis.taps[x], axis.weights.data());
-        const __m128i second = BlendAcross<kOnePair>(row, axis.taps[x + 1], axis.weights.data());
+        const auto i = static_cast<std::size_t>(x);
+        const __m128i first = BlendAcross<kOnePair>(row, axis.taps[i], axis.weights.data());
+        const __m128i second = BlendAcross<kOnePair>(row, axis.taps[i + 1], axis.weights.data());
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), _mm_packs_epi32(first, second));
     }
     return x;
@@ -160,7 +161,7 @@ void StretchAcross(const QRgb* row, const Axis& axis, int begin, int end, std::i
                           : StretchAcrossTwos<false>(row, axis, x, end, out);
 #endif
     for (; x < end; ++x) {
-        const Axis::Taps& taps = axis.taps[x];
+        const Axis::Taps& taps = axis.taps[static_cast<std::size_t>(x)];
         const QRgb* pixel = row + taps.first;
         const std::int16_t* w = axis.weights.data() + taps.weights;
         for (int c = 0; c < 4; ++c) {

@@ -11,7 +11,7 @@ namespace {
 
 // Edge functions of triangles with arbitrary int vertices need up to 67 bits, and whether
 // neighbouring triangles share pixels correctly depends on their exact sign.
-__extension__ typedef __int128 Wide;
+__extension__ using Wide = __int128;
 
 bool IsWritable(const QImage& image) {
     switch (image.format()) {
@@ -88,8 +88,8 @@ struct Edge {
         const Wide dy = b.y - a.y;
         threshold = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1;
     }
-    Wide At(Point p) const { return Cross(a, b, p); }
-    Wide StepX() const { return -(b.y - a.y) * 2; }
+    [[nodiscard]] Wide At(Point p) const { return Cross(a, b, p); }
+    [[nodiscard]] Wide StepX() const { return -(b.y - a.y) * 2; }
 };
 
 std::uint16_t BlendChannel(std::uint16_t c0, std::uint16_t c1, std::uint16_t c2, double w1,
@@ -202,7 +202,7 @@ void FillGradientH(QImage& target, RECT rc, COLORREF crLeft, COLORREF crRight) {
 }
 
 void FillGradientTriangles(QImage& target, std::vector<GradientVertex> vertices,
-                           std::vector<GradientTriangle> triangles) {
+                           const std::vector<GradientTriangle>& triangles) {
     if (!IsWritable(target)) {
         return;
     }
@@ -271,7 +271,7 @@ void DrawBevelPanel(QImage& target, RECT rcOuter, int nBorder, COLORREF crEdge, 
     FillGradientH(target, {rcOuter.left, in.top, in.left, in.bottom}, crEdge, crInner);
     FillGradientH(target, {in.right, in.top, rcOuter.right, in.bottom}, crInner, crEdge);
     GradientMesh corners = BevelCornerMesh(rcOuter, border, crEdge, crInner);
-    FillGradientTriangles(target, std::move(corners.vertices), std::move(corners.triangles));
+    FillGradientTriangles(target, std::move(corners.vertices), corners.triangles);
     FillGradientV(target, in, crInner, crInner);
 }
 

@@ -58,7 +58,7 @@ void FillGradientH(QImage& target, RECT rc, COLORREF crLeft, COLORREF crRight);
 // sharing an edge cover each pixel exactly once. Degenerate triangles and triangles with an index
 // past the end of the vertex list draw nothing.
 void FillGradientTriangles(QImage& target, std::vector<GradientVertex> vertices,
-                           std::vector<GradientTriangle> triangles);
+                           const std::vector<GradientTriangle>& triangles);
 
 struct GradientMesh {
     std::vector<GradientVertex> vertices;

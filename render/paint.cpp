@@ -21,7 +21,7 @@ QRegion CGameField::PrepareFrame(qreal dRatio) {
     // The stretch works in the target's own pixels, so a high-density screen gets a sharp frame.
     m_preparedPixels = QSize(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
     m_bFramePrepared = true;
-    const QRegion changed = m_pStretch->Update(m_hBackBitmap, m_preparedPixels);
+    QRegion changed = m_pStretch->Update(m_hBackBitmap, m_preparedPixels);
     if (dRatio == 1.0) {
         return changed;
     }

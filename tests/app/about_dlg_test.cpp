@@ -55,7 +55,7 @@ TEST(ScaleDialogUnits, RoundsHalvesAwayFromZero) {
 
 TEST(DialogRect, ConvertsTheCornersSoThatTouchingRectanglesStillTouch) {
     struct Case {
-        DialogBaseUnits units;
+        DialogBaseUnits units{};
         QRect dialog;  // in dialog units
         QRect expected;
     };
@@ -89,7 +89,7 @@ TEST(ProgramIcon, HasEveryDrawnSize) {
 
 // Where a control of the box belongs, in dialog units.
 struct Placement {
-    const char* pszName;
+    const char* pszName = nullptr;
     QRect dialog;
 };
 const Placement kPlacements[] = {

@@ -40,8 +40,8 @@ class GameLoopTest : public test::GameFixture {
 TEST_F(GameLoopTest, PassStepsPollsTheKeysAndAsksForARepaint) {
     struct Row {
         std::initializer_list<unsigned> keys;
-        int nFrom;
-        int nTo;
+        int nFrom = 0;
+        int nTo = 0;
     };
     using game::VK_A;
     using game::VK_D;

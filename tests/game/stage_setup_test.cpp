@@ -231,6 +231,7 @@ TEST_F(StageSetupTest, RestartingAStageDrawsNewQuestions) {
         Block(5).bAlive = 0;
     }
     std::vector<int> before;
+    before.reserve(static_cast<std::size_t>(m_pGame->m_nBlockCount));
     for (int i = 0; i < m_pGame->m_nBlockCount; ++i) {
         before.push_back(Block(i).nOperand1 * 1000 + Block(i).nOperand2);
     }

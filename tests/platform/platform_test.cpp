@@ -12,6 +12,7 @@ namespace {
 
 std::vector<int> Draws(int n) {
     std::vector<int> draws;
+    draws.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         draws.push_back(platform::Rand());
     }

@@ -149,6 +149,7 @@ TEST(FrameStretcher, BlendsSourcePixelsWithTheirExactWeights) {
             const QImage stretched = Stretch(Line(c.source, bColumn), size);
             ASSERT_EQ(stretched.size(), size);
             std::vector<int> reds;
+            reds.reserve(static_cast<std::size_t>(c.nOutput));
             for (int i = 0; i < c.nOutput; ++i) {
                 reds.push_back(qRed(stretched.pixel(bColumn ? QPoint(0, i) : QPoint(i, 0))));
             }
@@ -376,10 +377,10 @@ TEST(FrameStretcher, RedoesEverythingForANewSizeOrAfterReset) {
     const QImage other = Noise({600, 400}, random);
     FrameStretcher stretcher;
     struct Step {
-        const char* what;
-        const QImage* frame;
+        const char* what = nullptr;
+        const QImage* frame = nullptr;
         QSize output;
-        bool reset;
+        bool reset = false;
     };
     const Step steps[] = {
         {"first frame", &frame, {1920, 1080}, false},

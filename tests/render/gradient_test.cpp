@@ -194,7 +194,8 @@ std::vector<int> Coverage(int width, int height, const std::vector<GradientVerte
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (image.pixel(x, y) != kBlack) {
-                    ++counts[static_cast<size_t>(y * width + x)];
+                    ++counts[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                             static_cast<size_t>(x)];
                 }
             }
         }
@@ -268,7 +269,8 @@ TEST(FillGradientTriangles, TrianglesSharingEdgesCoverEachPixelOnce) {
         const std::vector<int> counts = Coverage(kWidth, kHeight, c.vertices, c.triangles);
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const int count = counts[static_cast<size_t>(y * kWidth + x)];
+                const int count = counts[static_cast<size_t>(y) * static_cast<size_t>(kWidth) +
+                                         static_cast<size_t>(x)];
                 const int side = Side(c.outline, x + 0.5, y + 0.5);
                 if (side == 0) {
                     ASSERT_LE(count, 1) << x << "," << y;
@@ -408,7 +410,7 @@ class KeypadBevel : public testing::Test {
         DrawBevelPanel(image_, kOuter, kBorder, 0x00FF6464u, 0x00FFDCDCu);
     }
 
-    QRgb At(int x, int y) const { return image_.pixel(x, y); }
+    [[nodiscard]] QRgb At(int x, int y) const { return image_.pixel(x, y); }
 
     QImage image_;
 };

@@ -8,10 +8,17 @@
 
 namespace test {
 
-StdoutCapture::StdoutCapture() : m_strPath("/tmp/mw_stdout_XXXXXX") {
+namespace {
+
+int SaveStdout() {
     std::fflush(stdout);
+    return dup(fileno(stdout));
+}
+
+}  // namespace
+
+StdoutCapture::StdoutCapture() : m_nSavedFd(SaveStdout()), m_strPath("/tmp/mw_stdout_XXXXXX") {
     const int nFd = mkstemp(m_strPath.data());
-    m_nSavedFd = dup(fileno(stdout));
     dup2(nFd, fileno(stdout));
     close(nFd);
 }
