@@ -3,13 +3,18 @@
 #include <QBrush>
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QRegion>
+#include <QString>
+#include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
 #include "game/block_info.h"
+#include "game/constants.h"
 #include "game/sound_player.h"
 #include "platform/window.h"
 
@@ -112,7 +117,8 @@ class CGameField {
     QBrush m_hBrushRed;
     QBrush m_hBrushPaddle;
     QFont m_hFont;
-    QImage m_hBgBitmap;  // the stage background, m_nWidth x m_nHeight
+    QImage m_hBgBitmap;                     // the stage background, m_nWidth x m_nHeight
+    std::uint64_t m_nBackgroundSerial = 0;  // counts the backgrounds swapped in
 
     // Window thread only: the back buffer every frame is composed in, m_nWidth x m_nHeight,
     // and its stretched copy at the window's size.
@@ -122,9 +128,24 @@ class CGameField {
     QSize m_preparedPixels;         // the size it was stretched to
     bool m_bShownComplete = false;  // it shows every digit of the selected block's answer
 
+    // What a frame shows, as far as it decides which pixels differ from another frame.
+    struct FrameLook {
+        bool bValid = false;
+        std::uint64_t nBackground = 0;
+        QRect ball;
+        QRect paddle;
+        std::array<QRect, MAX_BLOCKS> blocks{};  // null for a block not drawn
+        int nSelected = -1;
+        QString question;
+    };
+    FrameLook m_shown;  // what the back buffer holds
+
   private:
     // Returns whether the frame shows a complete answer to the selected question.
     bool RenderFrameLocked(QPainter& painter);
+    // Redraws in the back buffer what changed since it was last drawn; returns that area.
+    QRegion RecomposeLocked();
+    [[nodiscard]] FrameLook LookLocked() const;
     void DrawBackground(QPainter& painter) const;
     void DrawPaddle(QPainter& painter) const;
     void DrawBlocks(QPainter& painter) const;

@@ -75,6 +75,7 @@ void CGameField::LoadBackground() {
     QImage background = render::ComposeBackground(nStage, m_nWidth, m_nHeight);
     std::lock_guard lock(m_lock);
     m_hBgBitmap = std::move(background);
+    ++m_nBackgroundSerial;
 }
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "game/constants.h"
@@ -72,6 +73,73 @@ bool CGameField::DrawQuestion(QPainter& painter) const {
     painter.drawText(QPointF(180, 25 + painter.fontMetrics().ascent()),
                      render::QuestionLine(*pBlock));
     return pBlock->nEntered > 0 && pBlock->nEntered == pBlock->nDigits;
+}
+
+}  // namespace game
+
+namespace game {
+
+CGameField::FrameLook CGameField::LookLocked() const {
+    FrameLook look;
+    look.bValid = true;
+    look.nBackground = m_nBackgroundSerial;
+    look.ball = QRect(m_nBallX, m_nBallY, kBallSize, kBallSize);
+    look.paddle = QRect(m_nPaddleX, m_nPaddleY, kPaddleWidth, kPaddleHeight);
+    if (m_pBlocks) {
+        for (int i = 0; i < m_nBlockCount; ++i) {
+            const BlockInfo& block = m_pBlocks[static_cast<std::size_t>(i)];
+            if (block.bAlive) {
+                look.blocks[static_cast<std::size_t>(i)] = QRect(
+                    QPoint(block.nLeft, block.nTop), QPoint(block.nRight - 1, block.nBottom - 1));
+            }
+        }
+    }
+    if (const BlockInfo* pBlock = SelectedBlock()) {
+        look.nSelected = m_nSelected;
+        look.question = render::QuestionLine(*pBlock);
+    }
+    return look;
+}
+
+QRegion CGameField::RecomposeLocked() {
+    const FrameLook look = LookLocked();
+    const QRect field(0, 0, m_nWidth, m_nHeight);
+    QRegion changed;
+    if (!m_shown.bValid || look.nBackground != m_shown.nBackground) {
+        changed = field;
+    } else {
+        // The outlines and the ball's smoothed edge stay within a pixel of their boxes.
+        const auto moved = [&changed](const QRect& before, const QRect& now) {
+            if (before != now) {
+                changed += before.adjusted(-1, -1, 1, 1);
+                changed += now.adjusted(-1, -1, 1, 1);
+            }
+        };
+        moved(m_shown.ball, look.ball);
+        moved(m_shown.paddle, look.paddle);
+        for (std::size_t i = 0; i < look.blocks.size(); ++i) {
+            const bool bWasRed = static_cast<int>(i) == m_shown.nSelected;
+            const bool bIsRed = static_cast<int>(i) == look.nSelected;
+            if (m_shown.blocks[i] != look.blocks[i] || bWasRed != bIsRed) {
+                changed += m_shown.blocks[i].adjusted(-1, -1, 1, 1);
+                changed += look.blocks[i].adjusted(-1, -1, 1, 1);
+            }
+        }
+        if (m_shown.question != look.question) {
+            // The whole line's band, whatever the glyphs reach.
+            const QFontMetrics metrics(m_hFont);
+            changed += QRect(0, 25 - 8, m_nWidth, metrics.height() + 16);
+        }
+        changed &= field;
+    }
+    m_shown = look;
+    if (changed.isEmpty()) {
+        return {};
+    }
+    QPainter painter(&m_hBackBitmap);
+    painter.setClipRegion(changed);
+    m_bShownComplete = RenderFrameLocked(painter);
+    return changed;
 }
 
 }  // namespace game

@@ -329,6 +329,14 @@ void stretching::Axis::Build(int nSource, int nOutput) {
 }
 
 QRegion FrameStretcher::Update(const QImage& frame, QSize size) {
+    return Update(frame, size, nullptr);
+}
+
+QRegion FrameStretcher::Update(const QImage& frame, QSize size, const QRegion& mayDiffer) {
+    return Update(frame, size, &mayDiffer);
+}
+
+QRegion FrameStretcher::Update(const QImage& frame, QSize size, const QRegion* pMayDiffer) {
     const auto fits = [](QSize s) {
         return !s.isEmpty() && s.width() <= kMaxSide && s.height() <= kMaxSide;
     };
@@ -341,7 +349,7 @@ QRegion FrameStretcher::Update(const QImage& frame, QSize size) {
     if (!m_bHasFrame || source.size() != m_sourceSize || size != m_stretched.size()) {
         return Prepare(source.size(), size) ? Redo(source) : Refuse();
     }
-    return FindChanges(source) ? RunJobs() : Redo(source);
+    return FindChanges(source, pMayDiffer) ? RunJobs() : Redo(source);
 }
 
 QRegion FrameStretcher::Refuse() {
@@ -390,16 +398,28 @@ QRegion FrameStretcher::Redo(const QImage& frame) {
     return RunJobs();
 }
 
-bool FrameStretcher::FindChanges(const QImage& frame) {
+bool FrameStretcher::FindChanges(const QImage& frame, const QRegion* pMayDiffer) {
     m_jobs.clear();
     const int width = m_sourceSize.width();
     const int height = m_sourceSize.height();
+    // Rows that may differ; without a hint, every row.
+    m_rowsToCompare.assign(static_cast<std::size_t>(height), pMayDiffer == nullptr);
+    if (pMayDiffer != nullptr) {
+        for (const QRect& rect : *pMayDiffer) {
+            for (int y = std::max(rect.top(), 0); y <= std::min(rect.bottom(), height - 1); ++y) {
+                m_rowsToCompare[static_cast<std::size_t>(y)] = true;
+            }
+        }
+    }
     const int nTiles = (width + kTileWidth - 1) / kTileWidth;
     // Empty, and the union of it with any box is that box.
     const Box nothing{width, height, 0, 0};
     for (int band = 0; band < height; band += kTileHeight) {
         m_tiles.assign(static_cast<std::size_t>(nTiles), nothing);
         for (int y = band; y < std::min(band + kTileHeight, height); ++y) {
+            if (!m_rowsToCompare[static_cast<std::size_t>(y)]) {
+                continue;
+            }
             const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
             QRgb* last = Previous(y);
             const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);

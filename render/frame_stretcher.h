@@ -68,6 +68,9 @@ class FrameStretcher {
     // converted with convertToFormat on every call. A null frame, an empty size or a side beyond
     // kMaxSide leaves Stretched() null and returns an empty region.
     QRegion Update(const QImage& frame, QSize size);
+    // The same, for a caller that knows where the frame can differ from the last one: only the
+    // rows that mayDiffer touches are compared. Pixels outside it must be unchanged.
+    QRegion Update(const QImage& frame, QSize size, const QRegion& mayDiffer);
 
     // Format_RGB32 at the size of the last Update; null before the first one. An Update that
     // rewrites pixels while a copy of the image is still held copies the whole image first.
@@ -78,9 +81,10 @@ class FrameStretcher {
 
   private:
     QRegion Refuse();
+    QRegion Update(const QImage& frame, QSize size, const QRegion* pMayDiffer);
     bool Prepare(QSize source, QSize size);
     QRegion Redo(const QImage& frame);
-    bool FindChanges(const QImage& frame);
+    bool FindChanges(const QImage& frame, const QRegion* pMayDiffer);
     void AddJob(stretching::Box changed);
     void MergeJobs();
     QRegion RunJobs();
@@ -98,6 +102,7 @@ class FrameStretcher {
     QImage m_stretched;
     std::vector<stretching::Box> m_tiles;  // the changes in each tile of the band being compared
     std::vector<stretching::Job> m_jobs;
+    std::vector<bool> m_rowsToCompare;
 };
 
 }  // namespace render

@@ -8,6 +8,7 @@ namespace game {
 
 QRegion CGameField::PrepareFrame(qreal dRatio) {
     const platform::Size client = m_hWnd->ClientSize();
+    QRegion composed;
     {
         std::lock_guard lock(m_lock);
         m_dScaleX = static_cast<double>(client.nWidth) / m_nWidth;
@@ -15,13 +16,12 @@ QRegion CGameField::PrepareFrame(qreal dRatio) {
         if (m_hBackBitmap.isNull()) {
             return {};
         }
-        QPainter back(&m_hBackBitmap);
-        m_bShownComplete = RenderFrameLocked(back);
+        composed = RecomposeLocked();
     }
     // The stretch works in the target's own pixels, so a high-density screen gets a sharp frame.
     m_preparedPixels = QSize(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
     m_bFramePrepared = true;
-    QRegion changed = m_pStretch->Update(m_hBackBitmap, m_preparedPixels);
+    QRegion changed = m_pStretch->Update(m_hBackBitmap, m_preparedPixels, composed);
     if (dRatio == 1.0) {
         return changed;
     }

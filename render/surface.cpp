@@ -14,6 +14,7 @@ namespace game {
 void CGameField::InitSurface() {
     m_hBackBitmap = QImage(m_nWidth, m_nHeight, QImage::Format_RGB32);
     m_pStretch.reset(new render::FrameStretcher());
+    m_shown = FrameLook();
     LoadBackground();
     SetupStage();
 }
@@ -26,6 +27,7 @@ void CGameField::ReleaseSurface() {
     m_hBackBitmap = QImage();
     std::lock_guard lock(m_lock);
     m_hBgBitmap = QImage();
+    ++m_nBackgroundSerial;
 }
 
 }  // namespace game

@@ -305,6 +305,26 @@ TEST(FrameStretcher, UpdatesMatchAStretchFromScratch) {
     }
 }
 
+// A caller that knows where the frame may have changed names it, and only those rows are
+// compared; the result is the same as comparing everything.
+TEST(FrameStretcher, AHintOfWhereTheFrameMayDifferGivesTheSameStretch) {
+    std::mt19937 random(9);
+    QImage frame = Noise(kField, random);
+    FrameStretcher stretcher;
+    stretcher.Update(frame, {1368, 882});
+    EXPECT_TRUE(stretcher.Update(frame, {1368, 882}, QRegion()).isEmpty());
+    const QRect patch(100, 200, 30, 12);
+    for (int y = patch.top(); y <= patch.bottom(); ++y) {
+        for (int x = patch.left(); x <= patch.right(); ++x) {
+            frame.setPixel(x, y, RandomColour(random));
+        }
+    }
+    const QRegion region =
+        stretcher.Update(frame, {1368, 882}, QRegion(patch.adjusted(-1, 0, 1, 0)));
+    EXPECT_FALSE(region.isEmpty());
+    EXPECT_EQ(stretcher.Stretched(), Stretch(frame, {1368, 882}));
+}
+
 // Dots changed and changed back make updates only a few pixels wide, which work through
 // the pixels one by one where a whole frame goes several at a time; both must agree.
 TEST(FrameStretcher, RestoringAFrameRestoresItsStretchExactly) {

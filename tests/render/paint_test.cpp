@@ -3,7 +3,9 @@
 
 #include <QPainter>
 
+#include "platform/random.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/headless_player.h"
 
 namespace {
 
@@ -104,6 +106,31 @@ TEST_F(PaintTest, NoSurfaceNoPaint) {
     const QImage shown = Paint({684, 441});
     EXPECT_EQ(shown.pixel(10, 10), QColor(Qt::magenta).rgb());
     EXPECT_EQ(m_pGame->m_bRunning, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames are redrawn only where they changed; over a game with hits, answers, a new stage and
+// the paddle on the move, each one must still equal a frame drawn whole.
+TEST_F(PaintTest, RedrawingWhatChangedGivesTheWholeFrame) {
+    platform::SeedRandom(11);
+    test::HeadlessPlayer player(*m_pGame, {.nWrongEvery = 3});
+    int nCompared = 0;
+    while (m_pGame->m_nStage < 1 && player.Frames() < 20000) {
+        player.Frame([&] {
+            m_pGame->PrepareFrame(1.0);
+            if (player.Frames() % 5 == 0) {
+                ASSERT_EQ(m_pGame->m_hBackBitmap, Composed()) << "frame " << player.Frames();
+                ++nCompared;
+            }
+        });
+    }
+    EXPECT_EQ(m_pGame->m_nStage, 1);
+    m_pGame->PrepareFrame(1.0);
+    EXPECT_EQ(m_pGame->m_hBackBitmap, Composed());
+    EXPECT_GT(nCompared, 50);
 }
 
 }  // namespace
