@@ -146,6 +146,8 @@ class CGameField {
     // Redraws in the back buffer what changed since it was last drawn; returns that area.
     QRegion RecomposeLocked();
     [[nodiscard]] FrameLook LookLocked() const;
+    // Where the question line may draw.
+    [[nodiscard]] QRect QuestionBand() const;
     void DrawBackground(QPainter& painter) const;
     void DrawPaddle(QPainter& painter) const;
     void DrawBlocks(QPainter& painter) const;

@@ -67,17 +67,28 @@ bool CGameField::DrawQuestion(QPainter& painter) const {
     if (pBlock == nullptr) {
         return false;
     }
+    const bool bComplete = pBlock->nEntered > 0 && pBlock->nEntered == pBlock->nDigits;
+    // Laying the line out costs more than the rest of a frame: skip it where nothing of it
+    // is to be redrawn.
+    if (painter.hasClipping() && !painter.clipBoundingRect().intersects(QuestionBand())) {
+        return bComplete;
+    }
     painter.setFont(m_hFont);
     painter.setPen(QColor(255, 0, 0));
     // The text's cell starts at (180, 25): its baseline lies one ascent lower.
     painter.drawText(QPointF(180, 25 + painter.fontMetrics().ascent()),
                      render::QuestionLine(*pBlock));
-    return pBlock->nEntered > 0 && pBlock->nEntered == pBlock->nDigits;
+    return bComplete;
 }
 
 }  // namespace game
 
 namespace game {
+
+QRect CGameField::QuestionBand() const {
+    // The whole width of the line, with room for whatever the glyphs reach.
+    return {0, 25 - 8, m_nWidth, QFontMetrics(m_hFont).height() + 16};
+}
 
 CGameField::FrameLook CGameField::LookLocked() const {
     FrameLook look;
@@ -126,9 +137,7 @@ QRegion CGameField::RecomposeLocked() {
             }
         }
         if (m_shown.question != look.question) {
-            // The whole line's band, whatever the glyphs reach.
-            const QFontMetrics metrics(m_hFont);
-            changed += QRect(0, 25 - 8, m_nWidth, metrics.height() + 16);
+            changed += QuestionBand();
         }
         changed &= field;
     }
