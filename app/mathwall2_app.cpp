@@ -44,6 +44,11 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
         std::printf("DEBUG_MODE ON\n");
     }
 
+    // A frame of play changes a few small patches of the window. On X11, sending those to the
+    // server costs less than the round trip that shared-memory images need before each paint.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
     // Qt sees only the program's name: no argument of ours may be taken for one of its own.
     static char szName[] = "mathwall2";
     char* apszQtArgs[] = {argc > 0 && argv[0] != nullptr ? argv[0] : szName, nullptr};
