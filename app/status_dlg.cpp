@@ -17,9 +17,7 @@ CStatusDlg::CStatusDlg() {
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
+    QFont font = DialogFont();
     font.setPointSize(10);
     setFont(font);
 }

@@ -50,11 +50,7 @@ CSubDlg::CSubDlg() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The keyboard stays with the main window when the keypad appears beside it.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("Noto Sans CJK JP")});
-    font.setPointSize(9);
-    setFont(font);
+    setFont(DialogFont());
 }
 
 void CSubDlg::Create(QWidget* pParent) {

@@ -1,10 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <memory>
 
 #include "game/game_field.h"
@@ -107,12 +105,3 @@ BENCHMARK_CAPTURE(BM_LoadBackground, Gradient, false)->Unit(benchmark::kMicrosec
 BENCHMARK_CAPTURE(BM_LoadBackground, Bmp800x600, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

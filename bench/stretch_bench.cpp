@@ -78,5 +78,3 @@ void BM_QtSmoothScaled(benchmark::State& state) {
 BENCHMARK(BM_QtSmoothScaled)->Apply(OutputSizes);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -190,13 +190,21 @@ def main():
         npx, npy, _, _ = geometry(window("Mathwall2 keypad"))
         check(npx == mx + 2 * FIELD_W, "the keypad follows the resized window's edge")
 
+        def answer_question(asked_by, key, what):
+            """Asks the quit question one way and answers it with a key."""
+            asked_by()
+            box = wait_for(lambda: window("^Mathwall2$"), 3)
+            check(box is not None, what)
+            if box:
+                run("xdotool", "windowfocus", "--sync", str(box))
+                run("xdotool", "key", key)
+
+        def escape():
+            run("xdotool", "windowfocus", "--sync", str(main_id))
+            run("xdotool", "key", "Escape")
+
         # Escape, then No: the game goes on.
-        run("xdotool", "windowfocus", "--sync", str(main_id))
-        run("xdotool", "key", "Escape")
-        box = wait_for(lambda: window("^Mathwall2$"), 3)
-        check(box is not None, "Escape asks the quit question")
-        run("xdotool", "windowfocus", "--sync", str(box))
-        run("xdotool", "key", "Escape")
+        answer_question(escape, "Escape", "Escape asks the quit question")
         check(wait_for(lambda: window("^Mathwall2$") is None, 3), "Escape answers No")
         check(game.poll() is None, "No keeps the program running")
 
@@ -205,22 +213,13 @@ def main():
         game.send_signal(signal.SIGINT)
         time.sleep(0.5)
         check(game.poll() is None, "Ctrl+C leaves the debug-mode program running")
-        game.send_signal(signal.SIGTERM)
-        box = wait_for(lambda: window("^Mathwall2$"), 3)
-        check(box is not None, "a termination request asks the quit question")
-        if box:
-            run("xdotool", "windowfocus", "--sync", str(box))
-            run("xdotool", "key", "Escape")
-            wait_for(lambda: window("^Mathwall2$") is None, 3)
+        answer_question(lambda: game.send_signal(signal.SIGTERM), "Escape",
+                        "a termination request asks the quit question")
+        wait_for(lambda: window("^Mathwall2$") is None, 3)
         check(game.poll() is None, "and No keeps it running")
 
         # Escape, then Yes (the default button): the program ends with status 0.
-        run("xdotool", "windowfocus", "--sync", str(main_id))
-        run("xdotool", "key", "Escape")
-        box = wait_for(lambda: window("^Mathwall2$"), 3)
-        check(box is not None, "Escape asks again")
-        run("xdotool", "windowfocus", "--sync", str(box))
-        run("xdotool", "key", "Return")
+        answer_question(escape, "Return", "Escape asks again")
         try:
             status = game.wait(10)
         except subprocess.TimeoutExpired:
