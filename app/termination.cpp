@@ -1,12 +1,18 @@
 #include "app/termination.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QSocketNotifier>
 #include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
+#endif
 
 namespace app {
+
+#ifdef Q_OS_UNIX
 namespace {
 
 int g_anPipe[2] = {-1, -1};  // NOLINT(*-avoid-c-arrays): pipe(2) takes an int[2]
@@ -27,8 +33,12 @@ void SetHandler(int nSignal, void (*pHandler)(int)) {
 }  // namespace
 
 TerminationHandler::TerminationHandler(bool bDebugMode, QWidget& mainWindow) {
-    if (!bDebugMode || pipe2(g_anPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!bDebugMode || pipe(g_anPipe) != 0) {
         return;
+    }
+    for (const int nFd : g_anPipe) {
+        fcntl(nFd, F_SETFL, O_NONBLOCK);
+        fcntl(nFd, F_SETFD, FD_CLOEXEC);
     }
     m_pNotifier = new QSocketNotifier(g_anPipe[0], QSocketNotifier::Read, this);
     connect(m_pNotifier, &QSocketNotifier::activated, this, [&mainWindow] {
@@ -55,5 +65,13 @@ TerminationHandler::~TerminationHandler() {
     close(g_anPipe[1]);
     g_anPipe[0] = g_anPipe[1] = -1;
 }
+
+#else
+
+// A desktop without POSIX signals closes the window itself, which asks the quit question.
+TerminationHandler::TerminationHandler(bool /*bDebugMode*/, QWidget& /*mainWindow*/) {}
+TerminationHandler::~TerminationHandler() = default;
+
+#endif
 
 }  // namespace app

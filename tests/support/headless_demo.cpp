@@ -2,7 +2,6 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -15,7 +14,9 @@
 #include "tests/support/headless_player.h"
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     const QGuiApplication app(argc, argv);
     int nStages = 5;
     if (argc > 1) {
