@@ -18,7 +18,7 @@ inline constexpr char kszAboutBox[] = "Mathwall2 のﾊﾞｰｼﾞｮﾝ情報(
 // The command of that item.
 inline constexpr int ID_SYS_ABOUT = 16;
 
-// The menu item that shows or hides the on-screen keypad, and its command.
+// The menu item that shows the on-screen keypad again, and its command.
 inline constexpr int ID_SHOW_KEYPAD = 32771;
 inline constexpr char kszShowKeypad[] = "補助ウィンドウ";
 

@@ -75,7 +75,8 @@ class CGameField {
     void OnKey(unsigned nChar);
 
     // Drawing. InitSurface makes the surfaces, draws the first background and sets up the
-    // first stage; PaintTo composes a frame and stretches it over the painter's whole target.
+    // first stage; PaintTo shows the frame PrepareFrame made, or makes one, stretched over the
+    // painter's whole target.
     void InitSurface();
     void LoadBackground();
     void RenderFrame(QPainter& painter);
@@ -128,6 +129,7 @@ class CGameField {
     QSize m_preparedPixels;         // the size it was stretched to
     bool m_bShownComplete = false;  // it shows every digit of the selected block's answer
 
+  private:
     // What a frame shows, as far as it decides which pixels differ from another frame.
     struct FrameLook {
         bool bValid = false;
@@ -140,7 +142,6 @@ class CGameField {
     };
     FrameLook m_shown;  // what the back buffer holds
 
-  private:
     // Returns whether the frame shows a complete answer to the selected question.
     bool RenderFrameLocked(QPainter& painter);
     // Redraws in the back buffer what changed since it was last drawn; returns that area.
