@@ -116,8 +116,8 @@ void CSubDlg::keyPressEvent(QKeyEvent* pEvent) {
     // keypad like Escape does; other keys do nothing here and never reach the main window.
     const int nKey = pEvent->key();
     if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
-        if (qobject_cast<QPushButton*>(focusWidget()) != nullptr) {
-            QDialog::keyPressEvent(pEvent);
+        if (auto* pButton = qobject_cast<QPushButton*>(focusWidget())) {
+            pButton->click();
         } else {
             accept();
         }

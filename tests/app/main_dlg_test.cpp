@@ -283,3 +283,30 @@ TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape never closes the status line, Enter does for the rest of the run; both close the
+// keypad, Enter pressing its focused button instead when a button has the focus.
+TEST_F(MainDlgTest, EscapeAndEnterInTheCompanionWindows) {
+    app::CStatusDlg& status = m_pDlg->m_dlgStatus;
+    Key(&status, Qt::Key_Escape);
+    EXPECT_TRUE(status.isVisible());
+    Key(&status, Qt::Key_Return);
+    EXPECT_FALSE(status.isVisible());
+
+    app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
+    Select(5, 1);
+    Button(1007)->setFocus();  // "6"
+    Key(&keypad, Qt::Key_Return);
+    EXPECT_TRUE(keypad.isVisible());
+    EXPECT_THAT(Entry(), testing::ElementsAre(6));
+    Key(&keypad, Qt::Key_Escape);
+    EXPECT_FALSE(keypad.isVisible());
+    m_pDlg->OnShowKeypad();
+    keypad.setFocus();
+    Key(&keypad, Qt::Key_Return);
+    EXPECT_FALSE(keypad.isVisible());
+}
+
+}  // namespace
