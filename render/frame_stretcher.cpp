@@ -352,6 +352,11 @@ QRegion FrameStretcher::Update(const QImage& frame, QSize size, const QRegion* p
     return FindChanges(source, pMayDiffer) ? RunJobs() : Redo(source);
 }
 
+void FrameStretcher::SetDevicePixelRatio(qreal dRatio) {
+    m_dRatio = dRatio;
+    m_stretched.setDevicePixelRatio(dRatio);
+}
+
 QRegion FrameStretcher::Refuse() {
     m_bHasFrame = false;
     m_stretched = QImage();
@@ -382,6 +387,7 @@ bool FrameStretcher::Prepare(QSize source, QSize size) {
     m_sourceSize = source;
     if (size != m_stretched.size()) {
         m_stretched = QImage(size, QImage::Format_RGB32);
+        m_stretched.setDevicePixelRatio(m_dRatio);
     }
     m_bHasFrame = !m_stretched.isNull();
     return m_bHasFrame;

@@ -79,6 +79,10 @@ class FrameStretcher {
     // Forgets the last frame, so the next Update redoes everything.
     void Reset() { m_bHasFrame = false; }
 
+    // The screen density Stretched() is made for, so that it is drawn pixel for pixel on a
+    // high-density screen. It is carried by the image and kept when the image is made anew.
+    void SetDevicePixelRatio(qreal dRatio);
+
   private:
     QRegion Refuse();
     QRegion Update(const QImage& frame, QSize size, const QRegion* pMayDiffer);
@@ -100,6 +104,7 @@ class FrameStretcher {
     // and a row of padding.
     std::vector<std::int16_t> m_across;
     QImage m_stretched;
+    qreal m_dRatio = 1.0;
     std::vector<stretching::Box> m_tiles;  // the changes in each tile of the band being compared
     std::vector<stretching::Job> m_jobs;
     std::vector<bool> m_rowsToCompare;

@@ -21,6 +21,7 @@ QRegion CGameField::PrepareFrame(qreal dRatio) {
     // The stretch works in the target's own pixels, so a high-density screen gets a sharp frame.
     m_preparedPixels = QSize(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
     m_bFramePrepared = true;
+    m_pStretch->SetDevicePixelRatio(dRatio);
     QRegion changed = m_pStretch->Update(m_hBackBitmap, m_preparedPixels, composed);
     if (dRatio == 1.0) {
         return changed;
@@ -48,12 +49,8 @@ void CGameField::PaintTo(QPainter& painter) {
     }
     const QImage& stretched = m_pStretch->Stretched();
     if (!stretched.isNull()) {
-        // At the screen's own density the copy is a plain blit.
-        if (dRatio == 1.0) {
-            painter.drawImage(QPoint(0, 0), stretched);
-        } else {
-            painter.drawImage(QRectF(0, 0, client.nWidth, client.nHeight), stretched);
-        }
+        // The image carries the screen's density, so this is a plain copy, pixel for pixel.
+        painter.drawImage(QPoint(0, 0), stretched);
     }
     if (m_bShownComplete && m_hWnd->Exists()) {
         m_hWnd->Post(WM_GAME_CHECK, 0, 0);

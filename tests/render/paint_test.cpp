@@ -134,3 +134,24 @@ TEST_F(PaintTest, RedrawingWhatChangedGivesTheWholeFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen of twice the density the frame is stretched to the screen's own pixels and
+// copied pixel for pixel: the same picture as a window of twice the size.
+TEST_F(PaintTest, HighDensityScreensGetTheFrameInTheirOwnPixels) {
+    const QImage twice = Paint({1368, 882});
+    m_pWindow->SetClientSize({684, 441});
+    QImage target(1368, 882, QImage::Format_RGB32);
+    target.setDevicePixelRatio(2.0);
+    target.fill(Qt::magenta);
+    {
+        QPainter painter(&target);
+        m_pGame->PaintTo(painter);
+    }
+    EXPECT_EQ(m_pGame->m_dScaleX, 1.0);
+    target.setDevicePixelRatio(1.0);
+    EXPECT_EQ(target, twice);
+}
+
+}  // namespace
