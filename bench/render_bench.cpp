@@ -45,41 +45,38 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
 
-// One frame of play as the window makes it: the frame is prepared, only the part of the window
-// that changed is repainted (the window system clips the paint to it), the ball having moved
-// since the last frame.
-void BM_PaintTo(benchmark::State& state) {
+// One paint of a playing frame, the ball having moved since the last, onto a window of the
+// given size. As the window makes it, the frame is prepared first and only what changed is
+// repainted (the window system clips the paint to it); BM_PaintToWhole repaints every pixel,
+// as after the window was uncovered.
+void PaintFrames(benchmark::State& state, bool bOnlyChanged) {
     BenchGame bench;
     const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     bench.pWindow->SetClientSize({size.width(), size.height()});
     QImage target(size, QImage::Format_RGB32);
     for (auto _ : state) {
         bench.MoveBall();
-        const QRegion changed = bench.game.PrepareFrame(1.0);
         QPainter painter(&target);
-        painter.setClipRegion(changed);
+        if (bOnlyChanged) {
+            painter.setClipRegion(bench.game.PrepareFrame(1.0));
+        }
         bench.game.PaintTo(painter);
     }
 }
+
+void BM_PaintTo(benchmark::State& state) {
+    PaintFrames(state, true);
+}
+void BM_PaintToWhole(benchmark::State& state) {
+    PaintFrames(state, false);
+}
+
 BENCHMARK(BM_PaintTo)
     ->Args({684, 441})
     ->Args({1368, 882})
     ->Args({1920, 1080})
     ->Args({3840, 2160})
     ->Unit(benchmark::kMicrosecond);
-
-// A paint of the whole window, as after it was uncovered: every pixel is copied.
-void BM_PaintToWhole(benchmark::State& state) {
-    BenchGame bench;
-    const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    bench.pWindow->SetClientSize({size.width(), size.height()});
-    QImage target(size, QImage::Format_RGB32);
-    for (auto _ : state) {
-        bench.MoveBall();
-        QPainter painter(&target);
-        bench.game.PaintTo(painter);
-    }
-}
 BENCHMARK(BM_PaintToWhole)
     ->Args({684, 441})
     ->Args({1920, 1080})
