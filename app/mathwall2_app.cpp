@@ -28,6 +28,11 @@ bool HasDebugSwitch(int argc, const char* const* argv) {
     return false;
 }
 
+QtArguments::QtArguments(int argc, char** argv) {
+    static char szName[] = "mathwall2";
+    m_apszValues[0] = argc > 0 && argv[0] != nullptr ? argv[0] : szName;
+}
+
 int CMathwall2App::InitInstance(int argc, char** argv) {
     if (HasDebugSwitch(argc, argv)) {
         g_bDebugMode = 1;
@@ -49,11 +54,8 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
-    // Qt sees only the program's name: no argument of ours may be taken for one of its own.
-    static char szName[] = "mathwall2";
-    char* apszQtArgs[] = {argc > 0 && argv[0] != nullptr ? argv[0] : szName, nullptr};
-    int nQtArgc = 1;
-    QApplication application(nQtArgc, apszQtArgs);
+    QtArguments qtArguments(argc, argv);
+    QApplication application(qtArguments.Count(), qtArguments.Values());
     InitResources();
 
     // The stage pictures are looked up beside the program.

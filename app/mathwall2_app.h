@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace app {
@@ -19,5 +20,19 @@ class CMathwall2App {
 
 // True when an argument after the program's name is exactly the debug switch.
 bool HasDebugSwitch(int argc, const char* const* argv);
+
+// The command line as Qt is given it: the program's name and nothing else, so that no argument
+// of ours can be taken for one of Qt's own options. It must outlive the application object.
+class QtArguments {
+  public:
+    QtArguments(int argc, char** argv);
+
+    int& Count() { return m_nCount; }
+    char** Values() { return m_apszValues.data(); }
+
+  private:
+    int m_nCount = 1;
+    std::array<char*, 2> m_apszValues{};
+};
 
 }  // namespace app

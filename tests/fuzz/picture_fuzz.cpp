@@ -1,0 +1,90 @@
+// Any bytes as the first stage's picture: loading the background never crashes, never
+// allocates without bound, and gives the field-sized background, which is the stage's gradient
+// whenever the picture is not usable.
+#include <unistd.h>
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "game/game_field.h"
+#include "game/sound_player.h"
+#include "platform/fakes/fake_sound_output.h"
+#include "platform/fakes/fake_window.h"
+#include "render/background.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+std::filesystem::path g_directory;
+std::unique_ptr<game::CGameField> g_pGame;
+QImage g_gradient;  // the first stage's background without a picture
+
+// Before the application goes: the game holds a font.
+void CleanUp() {
+    g_pGame.reset();
+    std::error_code error;
+    std::filesystem::remove_all(g_directory, error);
+}
+
+// In the private directory for one input only: the fuzzer's own paths stay relative to where
+// it was started.
+class InDirectory {
+  public:
+    InDirectory() : m_previous(std::filesystem::current_path()) {
+        std::filesystem::current_path(g_directory);
+    }
+    ~InDirectory() { std::filesystem::current_path(m_previous); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+  private:
+    std::filesystem::path m_previous;
+};
+
+void WritePicture(const std::uint8_t* pData, std::size_t nSize) {
+    std::FILE* pFile = std::fopen("e1.bmp", "wb");
+    FUZZ_CHECK(pFile != nullptr);
+    FUZZ_CHECK(nSize == 0 || std::fwrite(pData, 1, nSize, pFile) == nSize);
+    FUZZ_CHECK(std::fclose(pFile) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+    fuzz::StartGuiApplication();
+    // The pictures are looked up in the current directory: a private one, removed at exit.
+    std::string strTemplate =
+        (std::filesystem::temp_directory_path() / "mw-picture-XXXXXX").string();
+    FUZZ_CHECK(mkdtemp(strTemplate.data()) != nullptr);
+    g_directory = strTemplate;
+    std::atexit(CleanUp);
+
+    static platform::FakeSoundOutput sound;
+    g_pGame = std::make_unique<game::CGameField>(std::make_shared<platform::FakeWindow>());
+    const InDirectory inDirectory;
+    g_pGame->LoadBackground();
+    auto lock = g_pGame->LockState();
+    g_gradient = g_pGame->m_hBgBitmap;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
+    const InDirectory inDirectory;
+    WritePicture(pData, nSize);
+    g_pGame->LoadBackground();
+    const bool bUsable = !render::LoadPicture(QStringLiteral("e1.bmp")).isNull();
+
+    auto lock = g_pGame->LockState();
+    const QImage& background = g_pGame->m_hBgBitmap;
+    FUZZ_CHECK(background.width() == g_pGame->m_nWidth);
+    FUZZ_CHECK(background.height() == g_pGame->m_nHeight);
+    FUZZ_CHECK(background.format() == QImage::Format_RGB32);
+    FUZZ_CHECK(bUsable || background == g_gradient);
+    return 0;
+}
