@@ -40,8 +40,10 @@ bool HeadlessPlayer::PlayUntilStage(int nStage, int nMaxFrames) {
 }
 
 void HeadlessPlayer::Steer() {
+    const int nTouch = m_game.m_nPaddleY - game::kBallSize;
+    const int nCatch = nTouch + game::kBallSpeed * (m_nBounces * 3 % kCatchDepths);
     int x = 0;
-    int y = 0;
+    int nextY = 0;
     bool bRight = false;
     bool bDown = false;
     {
@@ -49,22 +51,38 @@ void HeadlessPlayer::Steer() {
         // The pointer maps one to one onto the field, as in a window of the field's size.
         m_game.m_dScaleX = 1.0;
         x = m_game.m_nBallX;
-        y = m_game.m_nBallY;
         bRight = m_game.m_bBallRight != 0;
         bDown = m_game.m_bBallDown != 0;
+        nextY = m_game.m_nBallY + (bDown ? game::kBallSpeed : -game::kBallSpeed);
+        if (!bDown) {
+            m_bLetting = false;
+        } else if (!m_bLetting && nextY >= nCatch && LetFallLocked()) {
+            m_bLetting = true;
+            m_nLostStage = m_game.m_nStage;
+            ++m_nLost;
+        }
     }
-    const int nTouch = m_game.m_nPaddleY - game::kBallSize;
-    const int nCatch = nTouch + game::kBallSpeed * (m_nBounces * 3 % kCatchDepths);
     const int nextX = x + (bRight ? game::kBallSpeed : -game::kBallSpeed);
-    const int nextY = y + (bDown ? game::kBallSpeed : -game::kBallSpeed);
     int nPointer = 0;
-    if (bDown && nextY >= nCatch) {
+    if (bDown && nextY >= nCatch && !m_bLetting) {
         nPointer = nextX + game::kBallSize / 2;  // the paddle's centre under the ball
         ++m_nBounces;
     } else if (x + game::kBallSize / 2 < m_game.m_nWidth / 2) {
         nPointer = m_game.m_nWidth;  // far side, out of the ball's way
     }
     m_game.MovePaddleToMouse(nPointer, 0);
+}
+
+bool HeadlessPlayer::LetFallLocked() const {
+    const int nStage = m_game.m_nStage;
+    if (m_options.nLoseEvery <= 0 || nStage % m_options.nLoseEvery != 0 || nStage == m_nLostStage) {
+        return false;
+    }
+    int nAlive = 0;
+    for (int i = 0; i < m_game.m_nBlockCount; ++i) {
+        nAlive += m_game.m_pBlocks[static_cast<std::size_t>(i)].bAlive;
+    }
+    return nAlive * 2 <= m_game.m_nBlockCount;
 }
 
 void HeadlessPlayer::Answer() {

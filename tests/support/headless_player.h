@@ -9,12 +9,18 @@ namespace test {
 struct PlayerOptions {
     // Every n-th question is first answered wrong (0: never).
     int nWrongEvery = 0;
+    // In every n-th stage (the first, the (n+1)-th, ...) one ball is let fall past the paddle:
+    // the first to come down once half the stage's blocks are gone (0: never). Once per stage,
+    // not every n-th ball: from the third stage on a lost ball sets the stage up again, and a
+    // large stage would never be cleared.
+    int nLoseEvery = 0;
 };
 
 // Plays a game on the calling thread, frame by frame, the way a player at the window would:
 // it keeps the paddle out of the ball's way until the depth it chose to catch at, puts the
 // paddle under the ball with the mouse, and types the answer of every selected block. The
-// depth changes from bounce to bounce, so the ball's path sweeps the whole field.
+// depth changes from bounce to bounce, so the ball's path sweeps the whole field. When it lets
+// a ball fall, it keeps the paddle on the far side until the ball is on its way up again.
 class HeadlessPlayer {
   public:
     explicit HeadlessPlayer(game::CGameField& game, PlayerOptions options = {});
@@ -28,10 +34,13 @@ class HeadlessPlayer {
     [[nodiscard]] int Frames() const { return m_nFrames; }
     [[nodiscard]] int RightAnswers() const { return m_nRight; }
     [[nodiscard]] int WrongAnswers() const { return m_nWrong; }
+    [[nodiscard]] int LostBalls() const { return m_nLost; }
 
   private:
     void Steer();
     void Answer();
+    // Whether the ball coming down now is the one to let fall. Under the state lock.
+    [[nodiscard]] bool LetFallLocked() const;
 
     game::CGameField& m_game;
     PlayerOptions m_options;
@@ -41,6 +50,9 @@ class HeadlessPlayer {
     int m_nRight = 0;
     int m_nWrong = 0;
     bool m_bWrongTried = false;
+    int m_nLost = 0;
+    int m_nLostStage = -1;    // the stage of the last ball let fall
+    bool m_bLetting = false;  // a ball is on its way past the paddle
 };
 
 }  // namespace test

@@ -1,0 +1,220 @@
+// A long game played headless: the heap stays flat and everything the game reported adds up
+// to what the player did.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+#include "platform/random.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/headless_player.h"
+
+// Under a sanitizer the allocator is the sanitizer's own, and malloc's figures stay still.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MW_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MW_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+
+#if defined(MW_SANITIZER_ALLOCATOR) && __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#elif defined(MW_SANITIZER_ALLOCATOR)
+// GCC ships the sanitizers' runtimes without their headers: the runtime's own declaration.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+namespace {
+
+constexpr int kStages = 200;    // 13 s under AddressSanitizer, 23 s under ThreadSanitizer
+constexpr int kHeapStage = 20;  // the heap has settled by then: every cache is filled
+// What the heap may grow by between the readings without a fault. The fake clock records
+// every wait, an int each in a vector that doubles: 128 bytes at stage 20, 1 KiB at stage 200.
+// A sanitizer counts the bytes asked for, so that is all it sees (896 bytes, run after run),
+// while the smallest allocation left behind once a stage, 16 bytes, would come to 2.8 KiB.
+// glibc counts the chunks a thread keeps cached for reuse as in use, and which ones those are
+// depends on where the start-up left things (fontconfig's does not go the same way twice):
+// twenty runs read between 48 bytes and 9.2 KiB more at stage 200, 896 to 928 bytes with the
+// cache turned off. There it takes a leak of about 90 bytes a stage to show.
+#ifdef MW_SANITIZER_ALLOCATOR
+constexpr std::size_t kHeapSlack = 2048;
+
+std::size_t HeapBytes() {
+    return __sanitizer_get_current_allocated_bytes();
+}
+#else
+constexpr std::size_t kHeapSlack = 16384;
+
+std::size_t HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;  // chunks in use, and the large ones mapped apart
+}
+#endif
+
+// What the game told the window and played, counted frame by frame, so that the fakes' records
+// stay short and take no more memory at the end than at the start. The right answers are
+// also counted between one stage set-up and the next: a cleared stage took exactly one right
+// answer per block, a stage set up again after a lost ball took at least half of them.
+struct Tally {
+    int nSetups = 0;
+    int nShownStage = 0;
+    int nLevel = 0;
+    int nRestarts = 0;
+    int nRight = 0;
+    int nWrong = 0;
+    int nOtherMessages = 0;
+    int nCueCorrect = 0;
+    int nCueWrong = 0;
+    int nCueHit = 0;
+    int nCuePaddle = 0;
+    int nBlocks = 0;        // blocks of the stage as last set up
+    int nRightInSetup = 0;  // right answers since that set-up
+    int nBadClears = 0;     // stages cleared with another count of right answers
+    int nBadRestarts = 0;   // stages set up again after too few or too many right answers
+
+    void Take(platform::FakeWindow& window, platform::FakeSoundOutput& sound, int nBlockCount) {
+        for (const platform::PostedMessage& message : window.TakeMessages()) {
+            if (message.nMsg != game::WM_GAME_STATUS) {
+                ++nOtherMessages;
+                continue;
+            }
+            const int nValue = static_cast<int>(message.lParam);
+            switch (message.wParam) {
+                case game::STATUS_STAGE:
+                    OnSetup(nValue, nBlockCount);
+                    break;
+                case game::STATUS_LEVEL:
+                    nLevel = nValue;
+                    break;
+                case game::STATUS_CORRECT:
+                    ++nRight;
+                    ++nRightInSetup;
+                    break;
+                case game::STATUS_WRONG:
+                    ++nWrong;
+                    break;
+                default:
+                    ++nOtherMessages;
+                    break;
+            }
+        }
+        for (const int nCue : sound.Started()) {
+            nCueCorrect += nCue == game::IDR_WAVE_CORRECT ? 1 : 0;
+            nCueWrong += nCue == game::IDR_WAVE_WRONG ? 1 : 0;
+            nCueHit += nCue == game::IDR_WAVE_HIT ? 1 : 0;
+            nCuePaddle += nCue == game::IDR_WAVE_PADDLE ? 1 : 0;
+        }
+        sound.Clear();
+    }
+
+    void OnSetup(int nStage, int nBlockCount) {
+        if (nSetups > 0 && nStage == nShownStage) {
+            ++nRestarts;
+            nBadRestarts += nRightInSetup * 2 < nBlocks || nRightInSetup >= nBlocks ? 1 : 0;
+        } else if (nSetups > 0) {
+            nBadClears += nStage != nShownStage + 1 || nRightInSetup != nBlocks ? 1 : 0;
+        }
+        ++nSetups;
+        nShownStage = nStage;
+        nBlocks = nBlockCount;
+        nRightInSetup = 0;
+    }
+};
+
+class SoakTest : public test::GameFixture {
+  protected:
+    [[nodiscard]] int Stage() const {
+        auto lock = m_pGame->LockState();
+        return m_pGame->m_nStage;
+    }
+    [[nodiscard]] int BlockCount() const {
+        auto lock = m_pGame->LockState();
+        return m_pGame->m_nBlockCount;
+    }
+};
+
+// The player clears kStages stages, answering every fifth question wrong first and letting
+// a ball fall in every third stage; the window, half as large again as the field, is painted
+// once a stage, with a question on the line, so that drawing and stretching are soaked too.
+TEST_F(SoakTest, PlaysStagesWithFlatHeapAndMatchingCounts) {
+    constexpr int kWrongEvery = 5;
+    constexpr int kLoseEvery = 3;
+    constexpr int kMaxFrames = kStages * 10'000;
+    MakeGame();
+    m_pWindow->SetClientSize({1026, 662});
+    platform::SeedRandom(20240601);
+    m_pGame->InitSurface();
+    test::HeadlessPlayer player(*m_pGame, {.nWrongEvery = kWrongEvery, .nLoseEvery = kLoseEvery});
+    Tally tally;
+    tally.Take(*m_pWindow, m_sound, BlockCount());
+
+    QImage window(1026, 662, QImage::Format_RGB32);
+    int nPaintedStage = -1;
+    int nPaints = 0;
+    const auto paint = [&] {
+        {
+            auto lock = m_pGame->LockState();
+            if (m_pGame->m_nStage == nPaintedStage || m_pGame->m_nSelected < 0) {
+                return;
+            }
+            nPaintedStage = m_pGame->m_nStage;
+        }
+        QPainter painter(&window);
+        m_pGame->PaintTo(painter);
+        ++nPaints;
+    };
+
+    int nLostEarly = 0;  // balls lost in the first two stages, which bounce back
+    std::size_t nHeapAtStage = 0;
+    for (int nStage = 1; nStage <= kStages; ++nStage) {
+        while (Stage() < nStage && player.Frames() < kMaxFrames) {
+            player.Frame(paint);
+            tally.Take(*m_pWindow, m_sound, BlockCount());
+        }
+        ASSERT_EQ(Stage(), nStage) << "after " << player.Frames() << " frames";
+        if (nStage == 2) {
+            nLostEarly = player.LostBalls();
+        }
+        if (nStage == kHeapStage) {
+            nHeapAtStage = HeapBytes();
+        }
+    }
+    const std::size_t nHeapAtEnd = HeapBytes();
+    std::printf("%d stages in %d frames; heap at stage %d: %zu bytes, at stage %d: %zu bytes\n",
+                kStages, player.Frames(), kHeapStage, nHeapAtStage, kStages, nHeapAtEnd);
+    EXPECT_LE(nHeapAtEnd, nHeapAtStage + kHeapSlack);
+
+    // Stages: the first set-up, one per cleared stage, one per ball lost from the third on.
+    EXPECT_EQ(tally.nShownStage, kStages + 1);
+    EXPECT_EQ(tally.nLevel, 4);
+    EXPECT_EQ(tally.nBadClears, 0);
+    EXPECT_EQ(tally.nBadRestarts, 0);
+    EXPECT_EQ(player.LostBalls(), (kStages + kLoseEvery - 1) / kLoseEvery);
+    EXPECT_EQ(nLostEarly, 1);
+    EXPECT_EQ(tally.nRestarts, player.LostBalls() - nLostEarly);
+    EXPECT_EQ(tally.nSetups, 1 + kStages + tally.nRestarts);
+    const std::vector<int> sleeps = m_clock.Sleeps();
+    EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), game::kStageClearWait), kStages);
+
+    // Answers: what the player typed, what the window was told, what was heard.
+    EXPECT_EQ(tally.nRight, player.RightAnswers());
+    EXPECT_EQ(tally.nCueCorrect, player.RightAnswers());
+    EXPECT_EQ(tally.nWrong, player.WrongAnswers());
+    EXPECT_EQ(tally.nCueWrong, player.WrongAnswers());
+    // Every right answer closed a question, and every fifth question got a wrong one first.
+    EXPECT_GE(player.WrongAnswers(), player.RightAnswers() / kWrongEvery);
+    EXPECT_GE(tally.nCueHit, player.RightAnswers());
+    EXPECT_GT(tally.nCuePaddle, 0);
+    EXPECT_EQ(tally.nOtherMessages, 0);
+    EXPECT_EQ(nPaints, kStages);
+}
+
+}  // namespace
