@@ -314,8 +314,11 @@ class Storm:
                 int(values.get("HEIGHT", 1)))
 
     def ask(self, key, box_name):
-        """Sends Escape or F1 to the main window and waits for the box it opens."""
+        """Sends Escape or F1 to the main window and waits for the box it opens. First the
+        program catches up, so that a right click sent before cannot open its menu after the
+        key is sent: the menu would take the key."""
         self.release_keys()
+        self.probe()
         self.close_boxes()
         self.xdo("windowfocus", "--sync", self.main, "key", key, check=False)
         self.counts["keys"] += 1
@@ -368,10 +371,13 @@ class Storm:
         self.refresh()
         if self.main not in self.geometry:
             raise StormFailure("the main window is not showing")
-        _, _, w, h = self.geometry[self.main]
+        old_x, old_y, w, h = self.geometry[self.main]
         pad_w = self.geometry.get(self.keypad, (0, 0, 122, 0))[2]
-        x = self.rng.randint(0, max(0, SCREEN_W - w - pad_w))
-        y = self.rng.randint(0, max(0, SCREEN_H - h))
+        x, y = old_x, old_y
+        # The window has to move: staying put would line nothing up anew.
+        while (x, y) == (old_x, old_y):
+            x = self.rng.randint(0, max(0, SCREEN_W - w - pad_w))
+            y = self.rng.randint(0, max(0, SCREEN_H - h))
         self.xdo("windowmove", self.main, x, y, check=False)
         self.counts["probes"] += 1
 
@@ -433,8 +439,8 @@ class Storm:
                 self.probe()
                 next_probe = time.time() + PROBE_EVERY
         self.release_keys()
-        self.close_boxes()
         self.probe()
+        self.close_boxes()
 
     def quit(self):
         reports = self.sanitizer_reports()
