@@ -42,11 +42,6 @@ class LeakCheckOff {
     LeakCheckOff(const LeakCheckOff&) = delete;
     LeakCheckOff& operator=(const LeakCheckOff&) = delete;
 };
-
-void EndGuiApplication() {
-    delete g_pApplication;
-    g_pApplication = nullptr;
-}
 }  // namespace
 
 void StartGuiApplication() {
@@ -54,10 +49,8 @@ void StartGuiApplication() {
     static int nArgc = 1;
     static char szName[] = "mathwall2-fuzz";
     static char* apszArgv[] = {szName, nullptr};
+    // Kept to the end of the run, which libFuzzer ends with exit().
     g_pApplication = new QGuiApplication(nArgc, apszArgv);
-    // libFuzzer ends the run with exit(): the application goes before the leak check, and with
-    // it what the font configuration holds.
-    std::atexit(EndGuiApplication);
     // fontconfig loses a little of its configuration while parsing it, once per process, when
     // Qt first reads the font database. Read it now, unseen by the leak check, so that the check
     // is left with what an input leaks.

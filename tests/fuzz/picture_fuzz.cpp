@@ -22,12 +22,11 @@
 namespace {
 
 std::filesystem::path g_directory;
-std::unique_ptr<game::CGameField> g_pGame;
+// Kept to the end of the run, as the application is.
+game::CGameField* g_pGame = nullptr;
 QImage g_gradient;  // the first stage's background without a picture
 
-// Before the application goes: the game holds a font.
-void CleanUp() {
-    g_pGame.reset();
+void RemoveDirectory() {
     std::error_code error;
     std::filesystem::remove_all(g_directory, error);
 }
@@ -63,10 +62,10 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
         (std::filesystem::temp_directory_path() / "mw-picture-XXXXXX").string();
     FUZZ_CHECK(mkdtemp(strTemplate.data()) != nullptr);
     g_directory = strTemplate;
-    std::atexit(CleanUp);
+    std::atexit(RemoveDirectory);
 
     static platform::FakeSoundOutput sound;
-    g_pGame = std::make_unique<game::CGameField>(std::make_shared<platform::FakeWindow>());
+    g_pGame = new game::CGameField(std::make_shared<platform::FakeWindow>());
     const InDirectory inDirectory;
     g_pGame->LoadBackground();
     auto lock = g_pGame->LockState();
