@@ -25,23 +25,6 @@ void Fail(const char* pszWhat, const char* pszFile, int nLine) {
 
 namespace {
 QGuiApplication* g_pApplication = nullptr;
-
-// What is allocated while one of these lives is never reported as a leak.
-class LeakCheckOff {
-  public:
-#ifdef MW_LEAK_CHECK
-    LeakCheckOff() {
-        __lsan_disable();
-    }
-    ~LeakCheckOff() {
-        __lsan_enable();
-    }
-#else
-    LeakCheckOff() = default;
-#endif
-    LeakCheckOff(const LeakCheckOff&) = delete;
-    LeakCheckOff& operator=(const LeakCheckOff&) = delete;
-};
 }  // namespace
 
 void StartGuiApplication() {
@@ -54,10 +37,10 @@ void StartGuiApplication() {
     // fontconfig loses a little of its configuration while parsing it, once per process, when
     // Qt first reads the font database. Read it now, unseen by the leak check, so that the check
     // is left with what an input leaks.
-    {
-        [[maybe_unused]] const LeakCheckOff leakCheckOff;
-        (void)QFontDatabase::families();
-    }
+#ifdef MW_LEAK_CHECK
+    const __lsan::ScopedDisabler leakCheckOff;
+#endif
+    (void)QFontDatabase::families();
 }
 
 }  // namespace fuzz

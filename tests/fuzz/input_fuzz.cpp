@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "game/constants.h"
 #include "game/game_field.h"
