@@ -6,13 +6,7 @@
 // before everything after TakeOver(p) on the other. Outside ThreadSanitizer builds they are
 // nothing.
 
-#if defined(__SANITIZE_THREAD__)
-#define MW_THREAD_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define MW_THREAD_SANITIZER 1
-#endif
-#endif
+#include "platform/sanitizers.h"
 
 #ifdef MW_THREAD_SANITIZER
 extern "C" void __tsan_acquire(void* pAddress);  // NOLINT(bugprone-reserved-identifier)

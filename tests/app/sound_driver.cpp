@@ -11,9 +11,10 @@
 #include "app/qt_sound_output.h"
 #include "app/resources.h"
 #include "game/sound_player.h"
+#include "platform/sanitizers.h"
 #include "platform/sound_output.h"
 
-#if defined(__SANITIZE_THREAD__)
+#ifdef MW_THREAD_SANITIZER
 // Qt, GLib and PulseAudio are built without ThreadSanitizer, which sees the memory they
 // allocate and copy but not the futexes that order it; it would report races inside them
 // that are not there. Our own code stays checked.

@@ -5,14 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MW_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MW_LEAK_CHECK 1
-#endif
-#endif
-#ifdef MW_LEAK_CHECK
+#include "platform/sanitizers.h"
+#ifdef MW_ADDRESS_SANITIZER
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -37,7 +31,7 @@ void StartGuiApplication() {
     // fontconfig loses a little of its configuration while parsing it, once per process, when
     // Qt first reads the font database. Read it now, unseen by the leak check, so that the check
     // is left with what an input leaks.
-#ifdef MW_LEAK_CHECK
+#ifdef MW_ADDRESS_SANITIZER
     const __lsan::ScopedDisabler leakCheckOff;
 #endif
     (void)QFontDatabase::families();

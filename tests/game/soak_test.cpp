@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "platform/sanitizers.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
 
 // Under a sanitizer the allocator is the sanitizer's own, and malloc's figures stay still.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(MW_ADDRESS_SANITIZER) || defined(MW_THREAD_SANITIZER)
 #define MW_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define MW_SANITIZER_ALLOCATOR 1
-#endif
 #endif
 
 #if defined(MW_SANITIZER_ALLOCATOR) && __has_include(<sanitizer/allocator_interface.h>)
