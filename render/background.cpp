@@ -40,9 +40,21 @@ QImage LoadPicture(const QString& strFileName) {
         return {};
     }
     QImageReader reader(&file, "bmp");
-    QImage picture;
+    // A run-length coded picture may end or skip ahead before its last pixel, and the reader
+    // leaves such pixels as it finds them. It decodes into the image it is given when that has
+    // the picture's size and format, so they are palette index 0 rather than whatever the
+    // memory held.
+    QImage picture(reader.size(), reader.imageFormat());
+    picture.fill(0);
     if (!reader.read(&picture)) {
         return {};
+    }
+    // Pixels may name colours past the end of a short palette, and Qt's conversions read the
+    // palette at whatever index a pixel holds: every index gets a colour, black past the end.
+    if (picture.colorCount() > 0) {
+        QList<QRgb> palette = picture.colorTable();
+        palette.resize(qsizetype{1} << picture.depth(), qRgb(0, 0, 0));
+        picture.setColorTable(palette);
     }
     return picture;
 }

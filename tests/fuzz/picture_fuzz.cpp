@@ -1,6 +1,6 @@
 // Any bytes as the first stage's picture: loading the background never crashes, never
 // allocates without bound, and gives the field-sized background, which is the stage's gradient
-// whenever the picture is not usable.
+// whenever the picture is not usable. A paletted picture has a colour for every index.
 #include <unistd.h>
 #include <QImage>
 #include <cstddef>
@@ -77,7 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const InDirectory inDirectory;
     WritePicture(pData, nSize);
     g_pGame->LoadBackground();
-    const bool bUsable = !render::LoadPicture(QStringLiteral("e1.bmp")).isNull();
+    const QImage picture = render::LoadPicture(QStringLiteral("e1.bmp"));
+    const bool bUsable = !picture.isNull();
+    // A palette short of the pixels' indices would be read past its end when converted.
+    FUZZ_CHECK(picture.colorCount() == 0 || picture.colorCount() == 1 << picture.depth());
 
     auto lock = g_pGame->LockState();
     const QImage& background = g_pGame->m_hBgBitmap;

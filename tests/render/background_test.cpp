@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 #include "render/background.h"
 #include "tests/support/game_fixture.h"
@@ -168,6 +170,72 @@ TEST_F(BackgroundTest, BrokenPicturesGiveTheGradient) {
         ASSERT_EQ(background.size(), QSize(684, 441));
         EXPECT_EQ(background.pixel(10, 0), kGreenTop);
         EXPECT_EQ(background.pixel(10, 440), kGreenBottom);
+    }
+}
+
+// An 8-bit BMP of nWidth x 1 pixels with the given palette, coded as nCompression says
+// (0 plain, 1 run-length), and the given pixel bytes.
+QByteArray PalettedBmp(qint32 nWidth, const std::vector<QRgb>& palette, int nCompression,
+                       const QByteArray& pixels) {
+    const qint64 nPixelsAt = 54 + 4 * static_cast<qint64>(palette.size());
+    QByteArray bytes(static_cast<int>(nPixelsAt), '\0');
+    const auto put32 = [&bytes](int nAt, qint64 nValue) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, nPixelsAt + pixels.size());
+    put32(10, nPixelsAt);
+    put32(14, 40);
+    put32(18, nWidth);
+    put32(22, 1);
+    bytes[26] = 1;  // planes
+    bytes[28] = 8;  // bits per pixel
+    put32(30, nCompression);
+    put32(34, pixels.size());
+    put32(46, static_cast<qint64>(palette.size()));
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const int nAt = 54 + 4 * static_cast<int>(i);
+        bytes[nAt] = static_cast<char>(qBlue(palette[i]));
+        bytes[nAt + 1] = static_cast<char>(qGreen(palette[i]));
+        bytes[nAt + 2] = static_cast<char>(qRed(palette[i]));
+    }
+    return bytes + pixels;
+}
+
+// A palette may hold fewer colours than the pixels name, and a run-length coded picture may
+// end before its last pixels: such pixels are black and the palette's first colour, every time.
+TEST_F(BackgroundTest, PixelsThePictureLeavesUndefinedHaveFixedColours) {
+    const QRgb red = qRgb(255, 0, 0);
+    const QRgb blue = qRgb(0, 0, 255);
+    struct Row {
+        const char* pszName;
+        QByteArray bytes;
+        QRgb left;
+        QRgb right;
+    };
+    const std::vector<Row> rows = {
+        {"index past the palette", PalettedBmp(2, {red}, 0, QByteArray("\x00\xC8\x00\x00", 4)), red,
+         qRgb(0, 0, 0)},
+        {"run-length past the palette",
+         PalettedBmp(2, {red}, 1, QByteArray("\x01\x00\x01\xBE\x00\x01", 6)), red, qRgb(0, 0, 0)},
+        {"run-length ending early",
+         PalettedBmp(2, {red, blue}, 1, QByteArray("\x01\x01\x00\x01", 4)), blue, red},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        WriteBytes("e1.bmp", row.bytes);
+        const QImage picture = render::LoadPicture("e1.bmp");
+        ASSERT_FALSE(picture.isNull());
+        for (int x = 0; x < picture.width(); ++x) {
+            EXPECT_LT(picture.pixelIndex(x, 0), picture.colorCount()) << x;
+        }
+        const QImage background = BackgroundOfStage(0);
+        ASSERT_EQ(background.size(), QSize(684, 441));
+        EXPECT_EQ(background.pixel(0, 220), row.left);
+        EXPECT_EQ(background.pixel(683, 220), row.right);
     }
 }
 
