@@ -117,9 +117,13 @@ TEST_F(BackgroundTest, PictureOfAnySizeFillsTheField) {
     }
 }
 
-// The header of a 24-bit BMP that claims the given size and holds no pixels.
-QByteArray BmpHeader(qint32 nWidth, qint32 nHeight) {
-    QByteArray bytes(54, '\0');
+// The file and info headers of a BMP of nBits per pixel, followed by room for a palette of
+// nColours, for nPixelBytes of pixels after them coded as nCompression says (0 plain, 1
+// run-length at 8 bits).
+QByteArray BmpHeaders(qint32 nWidth, qint32 nHeight, int nBits, int nColours, qint64 nPixelBytes,
+                      int nCompression = 0) {
+    const int nPixelsAt = 54 + 4 * nColours;
+    QByteArray bytes(nPixelsAt, '\0');
     const auto put32 = [&bytes](int nAt, qint64 nValue) {
         for (int i = 0; i < 4; ++i) {
             bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
@@ -127,14 +131,22 @@ QByteArray BmpHeader(qint32 nWidth, qint32 nHeight) {
     };
     bytes[0] = 'B';
     bytes[1] = 'M';
-    put32(2, 54 + qint64{nWidth} * nHeight * 3);
-    put32(10, 54);
+    put32(2, nPixelsAt + nPixelBytes);
+    put32(10, nPixelsAt);
     put32(14, 40);
     put32(18, nWidth);
     put32(22, nHeight);
-    bytes[26] = 1;   // planes
-    bytes[28] = 24;  // bits per pixel
+    bytes[26] = 1;  // planes
+    bytes[28] = static_cast<char>(nBits);
+    put32(30, nCompression);
+    put32(34, nCompression == 0 ? 0 : nPixelBytes);
+    put32(46, nColours);
     return bytes;
+}
+
+// The headers of a 24-bit BMP that claims the given size and holds no pixels.
+QByteArray BmpHeader(qint32 nWidth, qint32 nHeight) {
+    return BmpHeaders(nWidth, nHeight, 24, 0, qint64{nWidth} * nHeight * 3);
 }
 
 TEST_F(BackgroundTest, BrokenPicturesGiveTheGradient) {
@@ -173,29 +185,11 @@ TEST_F(BackgroundTest, BrokenPicturesGiveTheGradient) {
     }
 }
 
-// An 8-bit BMP of nWidth x 1 pixels with the given palette, coded as nCompression says
-// (0 plain, 1 run-length), and the given pixel bytes.
+// An 8-bit BMP of nWidth x 1 pixels with the given palette and pixel bytes.
 QByteArray PalettedBmp(qint32 nWidth, const std::vector<QRgb>& palette, int nCompression,
                        const QByteArray& pixels) {
-    const qint64 nPixelsAt = 54 + 4 * static_cast<qint64>(palette.size());
-    QByteArray bytes(static_cast<int>(nPixelsAt), '\0');
-    const auto put32 = [&bytes](int nAt, qint64 nValue) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[nAt + i] = static_cast<char>((nValue >> (8 * i)) & 0xFF);
-        }
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, nPixelsAt + pixels.size());
-    put32(10, nPixelsAt);
-    put32(14, 40);
-    put32(18, nWidth);
-    put32(22, 1);
-    bytes[26] = 1;  // planes
-    bytes[28] = 8;  // bits per pixel
-    put32(30, nCompression);
-    put32(34, pixels.size());
-    put32(46, static_cast<qint64>(palette.size()));
+    QByteArray bytes =
+        BmpHeaders(nWidth, 1, 8, static_cast<int>(palette.size()), pixels.size(), nCompression);
     for (std::size_t i = 0; i < palette.size(); ++i) {
         const int nAt = 54 + 4 * static_cast<int>(i);
         bytes[nAt] = static_cast<char>(qBlue(palette[i]));
