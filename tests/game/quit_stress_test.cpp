@@ -94,6 +94,10 @@ TEST_F(QuitStressTest, StopsStandWhereverTheyLand) {
         const int nPasses = pick(1, 300);
         const microseconds delay{pick(0, 200)};
         const microseconds hold{pick(0, 50)};
+        // After the wait, the stop may hold the state lock as soon as the wait is over, so that
+        // the set-up stops at its first use of the lock. On a busy core the set-up otherwise
+        // runs to its end before the stopping thread is given the core again.
+        const bool bHoldSetup = aim == Aim::kAfterWait && pick(0, 1) == 1;
         SCOPED_TRACE(testing::Message()
                      << "round " << nRound << ", aimed " << kAimNames[static_cast<std::size_t>(aim)]
                      << ", stage " << nStage);
@@ -117,6 +121,7 @@ TEST_F(QuitStressTest, StopsStandWhereverTheyLand) {
         std::atomic<int> nPassesMade{0};
         std::atomic<bool> bInWait{false};
         std::atomic<bool> bWaitOver{false};
+        std::atomic<bool> bSetupHeld{false};
         std::atomic<bool> bStopSeen{false};
         std::atomic<std::uint32_t> nStopTick{0};
         std::atomic<bool> bRestarted{false};
@@ -146,6 +151,9 @@ TEST_F(QuitStressTest, StopsStandWhereverTheyLand) {
             }
             if (bWait) {
                 bWaitOver = true;
+                if (bHoldSetup) {
+                    Await(bSetupHeld);
+                }
             }
         });
         std::thread loop = test::StartLoopThread(game);
@@ -161,6 +169,14 @@ TEST_F(QuitStressTest, StopsStandWhereverTheyLand) {
                     break;
                 case Aim::kAfterWait:
                     Await(bWaitOver);
+                    if (bHoldSetup) {
+                        auto held = game.LockState();
+                        bSetupHeld = true;
+                        SpinFor(delay);  // meanwhile the set-up comes to the lock
+                        held.unlock();
+                        game.StopAndFreeBlocks();
+                        return;
+                    }
                     break;
             }
             SpinFor(delay);
