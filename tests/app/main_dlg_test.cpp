@@ -210,8 +210,12 @@ TEST_F(MainDlgTest, NoResumesTheGameWhereItStood) {
     EXPECT_EQ(game::g_bQuitPause, 0);
     EXPECT_TRUE(m_pDlg->isVisible());
     ASSERT_TRUE(m_pDlg->m_pGame);
+    // The loop steps every 30 ms; a busy machine may keep it from the core for a while.
     const int nBefore = ballX();
-    Pump(200);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ballX() == nBefore && std::chrono::steady_clock::now() < giveUp) {
+        Pump(10);
+    }
     EXPECT_NE(ballX(), nBefore);
 }
 
