@@ -149,19 +149,22 @@ def main():
         if shot:
             check(any(shot.at(mx + 70 + 60 * i, my + 130) == RED for i in range(10)),
                   "the selected block is red")
-            before = max(x for x in range(mx + 180, mx + FIELD_W) for y in range(my + 25, my + 90, 3)
-                         if shot.at(x, y) == RED)
-            # Paused, the typed digit stays on the line: the check it completes can only run
-            # after the next paint, and a paused game paints only when the window asks.
-            run("xdotool", "key", "Pause", "1")
-            run("xdotool", "windowsize", "--sync", str(main_id), str(FIELD_W + 1), str(FIELD_H))
+            def line_end(s):
+                return max((x for x in range(mx + 180, mx + FIELD_W)
+                            for y in range(my + 25, my + 90, 3) if s.at(x, y) == RED), default=0)
+            # Paused, the line is measured where it stands: the ball may have struck another
+            # block since. Three digits complete no answer of the first stage, so no check
+            # takes them away again, whatever paints follow; a paused game paints only when the
+            # window asks.
+            run("xdotool", "key", "Pause")
             time.sleep(0.3)
-            after_shot = Shot()
+            before = line_end(wait_for(question, 3) or shot)
+            run("xdotool", "key", "1", "1", "1")
+            run("xdotool", "windowsize", "--sync", str(main_id), str(FIELD_W + 1), str(FIELD_H))
+            grown = wait_for(lambda: line_end(Shot()) > before + 10, 3)
             run("xdotool", "windowsize", "--sync", str(main_id), str(FIELD_W), str(FIELD_H))
             run("xdotool", "key", "Pause")
-            after = max(x for x in range(mx + 180, mx + FIELD_W) for y in range(my + 25, my + 90, 3)
-                        if after_shot.at(x, y) == RED)
-            check(after > before + 10, "a typed digit shows at the end of the question line")
+            check(grown, "typed digits show at the end of the question line")
 
         # The close button hides the keypad; then the paddle follows the mouse.
         run("xdotool", "mousemove", str(px + pw * 755 // 810), str(py + ph * 6 // 119), "click", "1")
