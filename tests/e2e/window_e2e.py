@@ -170,10 +170,11 @@ def main():
         run("xdotool", "mousemove", str(px + pw * 755 // 810), str(py + ph * 6 // 119), "click", "1")
         check(wait_for(lambda: window("Mathwall2 keypad") is None, 3), "× hides the keypad")
         run("xdotool", "mousemove", str(mx + 500), str(my + 300))
-        time.sleep(0.2)
-        shot = Shot()
-        check(shot.at(mx + 460, my + 405) == BLUE and shot.at(mx + 540, my + 405) == BLUE,
-              "the paddle centres under the mouse")
+
+        def paddle_under_mouse():
+            s = Shot()
+            return s.at(mx + 460, my + 405) == BLUE and s.at(mx + 540, my + 405) == BLUE
+        check(wait_for(paddle_under_mouse, 3), "the paddle centres under the mouse")
         # A right click offers the item that brings the keypad back.
         run("xdotool", "click", "3")
         time.sleep(0.3)
@@ -183,10 +184,14 @@ def main():
 
         # Twice the size: every element twice as large.
         run("xdotool", "windowsize", "--sync", str(main_id), str(2 * FIELD_W), str(2 * FIELD_H))
-        time.sleep(0.3)
-        shot = Shot()
-        row_colours = [shot.at(mx + 2 * (70 + 60 * i), my + 260) for i in range(10)]
-        check(sum(c in (YELLOW, RED) for c in row_colours) >= 8, "blocks at twice their places")
+
+        def doubled():
+            s = Shot()
+            row_colours = [s.at(mx + 2 * (70 + 60 * i), my + 260) for i in range(10)]
+            return s if sum(c in (YELLOW, RED) for c in row_colours) >= 8 else None
+        shot = wait_for(doubled, 3)
+        check(shot is not None, "blocks at twice their places")
+        shot = shot or Shot()
         check(shot.at(mx + 2 * (40 + 1), my + 2 * 120 + 1) != YELLOW and
               shot.at(mx + 2 * 40 + 5, my + 2 * 120 + 5) in (YELLOW, RED, (0, 0, 0)),
               "block outlines scaled too")
