@@ -81,10 +81,6 @@ bool CGameField::DrawQuestion(QPainter& painter) const {
     return bComplete;
 }
 
-}  // namespace game
-
-namespace game {
-
 QRect CGameField::QuestionBand() const {
     // The whole width of the line, with room for whatever the glyphs reach.
     return {0, 25 - 8, m_nWidth, QFontMetrics(m_hFont).height() + 16};

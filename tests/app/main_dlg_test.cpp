@@ -230,10 +230,6 @@ TEST_F(MainDlgTest, YesReleasesEverythingInOrder) {
     EXPECT_EQ(m_pDlg->result(), QDialog::Accepted);
 }
 
-}  // namespace
-
-namespace {
-
 // Only the letters of the status line are part of the window: the white around and between
 // them lets the field show through.
 TEST_F(MainDlgTest, StatusWindowIsSeeThroughWhereWhite) {
@@ -258,10 +254,6 @@ TEST_F(MainDlgTest, StatusWindowIsSeeThroughWhereWhite) {
     EXPECT_GT(nBlack, 20);
 }
 
-}  // namespace
-
-namespace {
-
 // A press on the keypad's background drags the main window; the keypad and the status line
 // keep their places against it.
 TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
@@ -285,10 +277,6 @@ TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
               QPoint(m_pDlg->frameGeometry().right() + 1, m_pDlg->mapToGlobal(QPoint(0, 0)).y()));
     EXPECT_EQ(m_pDlg->m_dlgStatus.pos(), m_pDlg->mapToGlobal(QPoint(0, 0)));
 }
-
-}  // namespace
-
-namespace {
 
 // Escape never closes the status line, Enter does for the rest of the run; both close the
 // keypad, Enter pressing its focused button instead when a button has the focus.

@@ -108,10 +108,6 @@ TEST_F(PaintTest, NoSurfaceNoPaint) {
     EXPECT_EQ(m_pGame->m_bRunning, 0);
 }
 
-}  // namespace
-
-namespace {
-
 // Frames are redrawn only where they changed; over a game with hits, answers, a new stage and
 // the paddle on the move, each one must still equal a frame drawn whole.
 TEST_F(PaintTest, RedrawingWhatChangedGivesTheWholeFrame) {
@@ -132,10 +128,6 @@ TEST_F(PaintTest, RedrawingWhatChangedGivesTheWholeFrame) {
     EXPECT_EQ(m_pGame->m_hBackBitmap, Composed());
     EXPECT_GT(nCompared, 50);
 }
-
-}  // namespace
-
-namespace {
 
 // On a screen of twice the density the frame is stretched to the screen's own pixels and
 // copied pixel for pixel: the same picture as a window of twice the size.
