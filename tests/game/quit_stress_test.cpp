@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -169,17 +170,16 @@ TEST_F(QuitStressTest, StopsStandWhereverTheyLand) {
                     break;
                 case Aim::kAfterWait:
                     Await(bWaitOver);
-                    if (bHoldSetup) {
-                        auto held = game.LockState();
-                        bSetupHeld = true;
-                        SpinFor(delay);  // meanwhile the set-up comes to the lock
-                        held.unlock();
-                        game.StopAndFreeBlocks();
-                        return;
-                    }
                     break;
             }
-            SpinFor(delay);
+            {
+                std::unique_lock<std::mutex> held;
+                if (bHoldSetup) {
+                    held = game.LockState();
+                    bSetupHeld = true;
+                }
+                SpinFor(delay);  // meanwhile a held set-up comes to the lock
+            }
             game.StopAndFreeBlocks();
         });
         if (stopped.wait_for(kHangGuard) != std::future_status::ready) {
