@@ -140,9 +140,11 @@ def main():
         check(shot.at(px + pw // 2, py + ph - 4) != (0, 0, 0), "keypad panel is painted")
 
         # A block turns red and its question appears; typing adds to it.
+        line_box = (mx + 180, my + 25, mx + FIELD_W, my + 90)  # where the question line shows
+
         def question():
             s = Shot()
-            red = count(s, (mx + 180, my + 25, mx + FIELD_W, my + 90), lambda c: c == RED)
+            red = count(s, line_box, lambda c: c == RED)
             return s if red > 300 else None
         shot = wait_for(question, 6)
         check(shot is not None, "a struck block's question line appears in red")
@@ -150,8 +152,9 @@ def main():
             check(any(shot.at(mx + 70 + 60 * i, my + 130) == RED for i in range(10)),
                   "the selected block is red")
             def line_end(s):
-                return max((x for x in range(mx + 180, mx + FIELD_W)
-                            for y in range(my + 25, my + 90, 3) if s.at(x, y) == RED), default=0)
+                x0, y0, x1, y1 = line_box
+                return max((x for x in range(x0, x1) for y in range(y0, y1, 3) if s.at(x, y) == RED),
+                           default=0)
             # Paused, the line is measured where it stands: the ball may have struck another
             # block since. Three digits complete no answer of the first stage, so no check
             # takes them away again, whatever paints follow; a paused game paints only when the
