@@ -55,21 +55,22 @@ std::optional<BmpLayout> CheckBmpHeader(const QByteArray& head, qint64 nFileSize
     if (nWidth <= 0 || nHeight <= 0 || nBits == 0 || nBits > 32) {
         return std::nullopt;
     }
-    qint64 nPixelBytes = 0;
-    if (nCompression == kRgb || nCompression == kBitFields) {
-        const qint64 nStride = (nWidth * nBits + 31) / 32 * 4;
-        nPixelBytes = nStride * nHeight;
-    } else if (nCompression == kRle8 || nCompression == kRle4) {
-        // Run-length data has no fixed size; the header must give it.
-        if (nImageSize == 0) {
-            return std::nullopt;
-        }
-        nPixelBytes = nImageSize;
-    } else {
+    if (nPixelsAt < kFileHeader + static_cast<qint64>(nInfoSize) || nPixelsAt > nFileSize) {
         return std::nullopt;
     }
-    if (nPixelsAt < kFileHeader + static_cast<qint64>(nInfoSize) ||
-        nPixelsAt + nPixelBytes > nFileSize) {
+    // Compared by division: a header may claim sizes whose product does not fit in 64 bits.
+    const qint64 nRoom = nFileSize - nPixelsAt;
+    if (nCompression == kRgb || nCompression == kBitFields) {
+        const qint64 nStride = (nWidth * nBits + 31) / 32 * 4;
+        if (nHeight > nRoom / nStride) {
+            return std::nullopt;
+        }
+    } else if (nCompression == kRle8 || nCompression == kRle4) {
+        // Run-length data has no fixed size; the header must give it.
+        if (nImageSize == 0 || nImageSize > nRoom) {
+            return std::nullopt;
+        }
+    } else {
         return std::nullopt;
     }
     return BmpLayout{static_cast<int>(std::min<qint64>(nWidth, INT32_MAX)),

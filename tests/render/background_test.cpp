@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/background.h"
+#include "render/bmp_header.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -182,6 +183,34 @@ TEST_F(BackgroundTest, BrokenPicturesGiveTheGradient) {
         ASSERT_EQ(background.size(), QSize(684, 441));
         EXPECT_EQ(background.pixel(10, 0), kGreenTop);
         EXPECT_EQ(background.pixel(10, 440), kGreenBottom);
+    }
+}
+
+// A header is taken only when the file holds every pixel row it claims, however large the
+// claim: products of such sizes can pass 64 bits.
+TEST(BmpHeaderTest, TakesOnlyFilesThatHoldTheirPixels) {
+    struct Row {
+        const char* pszName;
+        qint32 nWidth;
+        qint32 nHeight;
+        int nBits;
+        int nPixelBytes;
+        bool bTaken;
+    };
+    const std::vector<Row> rows = {
+        {"2 x 2 at 24 bits, rows padded to 8 bytes", 2, 2, 24, 16, true},
+        {"one byte short", 2, 2, 24, 15, false},
+        {"top-down 2 x -2", 2, -2, 24, 16, true},
+        {"largest sizes at 32 bits", INT32_MAX, INT32_MAX, 32, 0, false},
+        {"largest sizes, top-down", INT32_MAX, INT32_MIN, 32, 0, false},
+        {"largest sizes at 1 bit", INT32_MAX, INT32_MAX, 1, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pszName);
+        const QByteArray bytes =
+            BmpHeaders(row.nWidth, row.nHeight, row.nBits, 0, row.nPixelBytes) +
+            QByteArray(row.nPixelBytes, '\0');
+        EXPECT_EQ(render::CheckBmpHeader(bytes, bytes.size()).has_value(), row.bTaken);
     }
 }
 
