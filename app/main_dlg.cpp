@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "app/strings.h"
 #include "app/virtual_keys.h"
 #include "app/window_message.h"
+#include "app/x11_desktop.h"
 #include "game/constants.h"
 #include "game/game_loop.h"
 #include "game/globals.h"
@@ -28,10 +31,32 @@ std::atomic<CMathwall2Dlg*> g_pMainDlg{nullptr};
 constexpr int kClientWidth = 684;
 constexpr int kClientHeight = 441;
 
+// How long the companion windows must have stood still before the program reads back where the
+// window system put the status line.
+constexpr int kPlacementCheckMs = 500;
+
+namespace {
+
+// Whether the window system lets a program put its own top-level windows where it wants them.
+// Wayland compositors never do; Weston's X window manager places X windows itself, and the X
+// server is not told where they went.
+bool CanPlaceOwnWindows() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        return false;
+    }
+    return !(platform == QLatin1String("xcb") &&
+             x11::WindowManagerName() == QLatin1String("Weston WM"));
+}
+
+}  // namespace
+
 CMathwall2Dlg::CMathwall2Dlg() : m_hIcon(ProgramIcon()) {
     setWindowTitle(Text(kszTemplateCaption));
-    // A frame that can be resized, with no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // An ordinary application window to the window manager (a dialog would be kept above its
+    // own companions and left out of task bars), with a frame that can be resized and no
+    // minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // Every paint covers the whole client area with one finished frame: nothing to erase.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -48,6 +73,15 @@ CMathwall2Dlg::~CMathwall2Dlg() {
     m_hWnd->Detach();
 }
 
+int CMathwall2Dlg::DoModal() {
+    // Shown without modality, so that the window system sees a main window, and waited on here
+    // until the player quits.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    return loop.exec();
+}
+
 void CMathwall2Dlg::OnInitDialog() {
     // The system menu's About item has no place on every desktop; F1 opens the box instead.
     setWindowIcon(m_hIcon);
@@ -60,6 +94,10 @@ void CMathwall2Dlg::OnInitDialog() {
 
     m_dlgStatus.Create(this);
     m_keyFilter.AddWindow(&m_dlgStatus);
+    m_bStatusInField = !CanPlaceOwnWindows();
+    m_placementCheck.setSingleShot(true);
+    m_placementCheck.setInterval(kPlacementCheckMs);
+    connect(&m_placementCheck, &QTimer::timeout, this, &CMathwall2Dlg::CheckStatusPlacement);
 
     m_hWnd = std::make_shared<QtWindow>(this, "OnRepaintRequest");
     m_pGame = std::make_unique<game::CGameField>(m_hWnd);
@@ -121,6 +159,9 @@ void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr
             return;
     }
     m_dlgStatus.UpdateStatusText();
+    if (m_bStatusInField) {
+        update(m_dlgStatus.TextRect());
+    }
 }
 
 void CMathwall2Dlg::OnRepaintRequest() {
@@ -132,10 +173,14 @@ void CMathwall2Dlg::OnRepaintRequest() {
     }
 }
 
-void CMathwall2Dlg::paintEvent(QPaintEvent* /*pEvent*/) {
+void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
     QPainter painter(this);
     if (m_pGame) {
         m_pGame->PaintTo(painter);
+    }
+    if (m_bStatusInField && m_dlgStatus.IsWindow() &&
+        pEvent->region().intersects(m_dlgStatus.TextRect())) {
+        m_dlgStatus.PaintText(painter);
     }
     if (!m_bPainted) {
         m_bPainted = true;
@@ -226,6 +271,16 @@ void CMathwall2Dlg::OnShowKeypad() {
 void CMathwall2Dlg::OnAbout() {
     CAboutDlg about(this);
     about.exec();
+    TakeKeyboardBack();
+}
+
+void CMathwall2Dlg::TakeKeyboardBack() {
+    // A window manager gives the keyboard back to the window a dialog belonged to; a bare X
+    // server gives it to nobody.
+    if (isVisible()) {
+        activateWindow();
+        setFocus();
+    }
 }
 
 void CMathwall2Dlg::showEvent(QShowEvent* pEvent) {
@@ -246,9 +301,19 @@ void CMathwall2Dlg::OnShowWindow(bool bShow) {
     std::printf("CMathwall2Dlg::OnShowWindow(bShow=%d, nStatus=%d)\n", bShow ? 1 : 0, 0);
     if (bShow) {
         RepositionChildren();
-        if (m_dlgKeypad.IsWindow()) {
-            m_dlgKeypad.show();
-        }
+        // The window itself is mapped right after this event. Its companions are mapped after
+        // it, so that window managers know whose they are and keep them above it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_dlgStatus.IsWindow() && !m_bStatusInField) {
+                    m_dlgStatus.show();
+                }
+                if (m_dlgKeypad.IsWindow()) {
+                    m_dlgKeypad.show();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -273,7 +338,32 @@ void CMathwall2Dlg::RepositionChildren() {
     m_dlgKeypad.move(frameGeometry().right() + 1, client.y());
     if (m_dlgStatus.IsWindow()) {
         m_dlgStatus.move(client);
+        if (!m_bStatusInField) {
+            m_placementCheck.start();
+        }
     }
+}
+
+void CMathwall2Dlg::CheckStatusPlacement() {
+    if (m_bStatusInField || !m_dlgStatus.IsWindow() || !m_dlgStatus.isVisible()) {
+        return;
+    }
+    const std::optional<QPoint> status = x11::ScreenOrigin(m_dlgStatus);
+    const std::optional<QPoint> client = x11::ScreenOrigin(*this);
+    if (!status || !client || *status == *client) {
+        m_nMisplaced = 0;
+        return;
+    }
+    // A move of the main window that the program has not taken in yet looks the same; only a
+    // status line still out of place at the next look counts.
+    if (++m_nMisplaced < 2) {
+        m_placementCheck.start();
+        return;
+    }
+    // The window system put the status line somewhere else: the main window draws it instead.
+    m_bStatusInField = true;
+    m_dlgStatus.hide();
+    update(m_dlgStatus.TextRect());
 }
 
 void CMathwall2Dlg::reject() {
@@ -294,6 +384,7 @@ void CMathwall2Dlg::OnCancel() {
     m_bAsking = false;
     if (nAnswer != QMessageBox::Yes) {
         game::g_bQuitPause = 0;
+        TakeKeyboardBack();
         return;
     }
     hide();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QTimer>
 #include <memory>
 #include <thread>
 
@@ -25,6 +26,9 @@ class CMathwall2Dlg final : public QDialog {
     ~CMathwall2Dlg() override;
     CMathwall2Dlg(const CMathwall2Dlg&) = delete;
     CMathwall2Dlg& operator=(const CMathwall2Dlg&) = delete;
+
+    // Shows the window and returns when the player has quit.
+    int DoModal();
 
     // Handlers, public so that the window tests can drive them as the window system would.
     void OnKeyDown(unsigned nChar);
@@ -63,11 +67,20 @@ class CMathwall2Dlg final : public QDialog {
     // Stops the loop thread, then lets go of the game and the companion windows, in that order.
     void ReleaseGame();
     void NoteFirstFrame();
+    void TakeKeyboardBack();
+    // Reads back where the window system put the status line, and draws the line in the field
+    // from then on if it is not where it was asked to go.
+    void CheckStatusPlacement();
 
     KeyFilter m_keyFilter;
     bool m_bAsking = false;  // the quit question is open
     bool m_bPainted = false;
     std::shared_ptr<QtWindow> m_hWnd;
+    // The status line is drawn by this window, over the field, instead of by its own window:
+    // where the window system does not put windows where the program asks.
+    bool m_bStatusInField = false;
+    QTimer m_placementCheck;
+    int m_nMisplaced = 0;  // placement checks in a row that found the status line out of place
 };
 
 // The main window, for the loop thread and the termination handler; set once before the loop

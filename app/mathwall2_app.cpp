@@ -33,6 +33,18 @@ QtArguments::QtArguments(int argc, char** argv) {
     m_apszValues[0] = argc > 0 && argv[0] != nullptr ? argv[0] : szName;
 }
 
+const char* QtPlatformToChoose() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // A Wayland compositor puts a program's windows where it likes, but the status line and the
+    // keypad belong at the main window's side: through XWayland, where there is one, the
+    // compositor's X window manager can be asked. A platform the user chose stands.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        return "xcb;wayland";
+    }
+#endif
+    return nullptr;
+}
+
 int CMathwall2App::InitInstance(int argc, char** argv) {
     if (HasDebugSwitch(argc, argv)) {
         g_bDebugMode = 1;
@@ -54,6 +66,9 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
+    if (const char* pszPlatform = QtPlatformToChoose()) {
+        qputenv("QT_QPA_PLATFORM", pszPlatform);
+    }
     QtArguments qtArguments(argc, argv);
     QApplication application(qtArguments.Count(), qtArguments.Values());
     InitResources();
@@ -70,7 +85,7 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     {
         CMathwall2Dlg dlg;
         const TerminationHandler termination(g_bDebugMode != 0, dlg);
-        dlg.exec();
+        dlg.DoModal();
     }
     platform::InstallSoundOutput(nullptr);
 

@@ -21,6 +21,10 @@ class CMathwall2App {
 // True when an argument after the program's name is exactly the debug switch.
 bool HasDebugSwitch(int argc, const char* const* argv);
 
+// The Qt platform that start-up sets for the program, or null to leave Qt's own choice: X11
+// wherever an X server is there, unless the user named a platform in QT_QPA_PLATFORM.
+const char* QtPlatformToChoose();
+
 // The command line as Qt is given it: the program's name and nothing else, so that no argument
 // of ours can be taken for one of Qt's own options. It must outlive the application object.
 class QtArguments {

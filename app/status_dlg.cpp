@@ -28,7 +28,6 @@ void CStatusDlg::Create(QWidget* pParent) {
     setWindowTitle(QStringLiteral("Mathwall2 status"));
     OnInitDialog();
     m_bCreated = true;
-    show();
 }
 
 void CStatusDlg::OnInitDialog() {
@@ -51,6 +50,18 @@ void CStatusDlg::UpdateStatusText() {
     m_pText->setText(
         QString::asprintf(kszStatusFormat, m_nStatusStage, m_nStatusLevel, m_nCorrect, m_nWrong));
     ApplyColourKey();
+}
+
+QRect CStatusDlg::TextRect() const {
+    return m_pText->geometry();
+}
+
+void CStatusDlg::PaintText(QPainter& painter) const {
+    painter.save();
+    painter.setFont(m_pText->font());
+    painter.setPen(Qt::black);
+    painter.drawText(TextRect(), static_cast<int>(m_pText->alignment()), m_pText->text());
+    painter.restore();
 }
 
 void CStatusDlg::ApplyColourKey() {

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPainter;
 
 namespace app {
 
@@ -15,13 +16,17 @@ class CStatusDlg final : public QDialog {
   public:
     CStatusDlg();
 
-    // Makes the window, owned by pParent, and shows it.
+    // Makes the window, owned by pParent; the owner shows it together with itself.
     void Create(QWidget* pParent);
     void DestroyWindow();
     [[nodiscard]] bool IsWindow() const { return m_bCreated; }
 
     // Rewrites the line from the four counters.
     void UpdateStatusText();
+    // Where the line's text stands, in the window's coordinates, and the text drawn there onto
+    // another window's painter: for an owner that shows the line itself.
+    [[nodiscard]] QRect TextRect() const;
+    void PaintText(QPainter& painter) const;
 
     const QColor m_crKey{255, 255, 255};
     int m_nStatusStage = 0;

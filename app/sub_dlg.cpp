@@ -1,5 +1,6 @@
 #include "app/sub_dlg.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <array>
 
 #include "app/dialog_units.h"
+#include "app/x11_desktop.h"
 #include "game/game_field.h"
 #include "render/gradient.h"
 
@@ -130,8 +132,15 @@ void CSubDlg::mousePressEvent(QMouseEvent* pEvent) {
     if (pEvent->button() != Qt::LeftButton || m_hMainWnd == nullptr) {
         return;
     }
+    // The window manager's own move where it offers one. On X11 the program asks for it itself:
+    // Qt's request would start the move from a stale pointer position, since the press was not
+    // on the window that moves.
+    if (x11::StartWindowManagerMove(*m_hMainWnd)) {
+        return;
+    }
     QWindow* pMainWindow = m_hMainWnd->windowHandle();
-    if (pMainWindow != nullptr && pMainWindow->startSystemMove()) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") && pMainWindow != nullptr &&
+        pMainWindow->startSystemMove()) {
         return;
     }
     m_bDragging = true;

@@ -1,0 +1,162 @@
+#include "app/x11_desktop.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifdef MW_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#endif
+
+namespace app::x11 {
+
+#ifdef MW_HAVE_XCB
+namespace {
+
+xcb_connection_t* Connection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return nullptr;
+    }
+    auto* pX11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return pX11 != nullptr ? pX11->connection() : nullptr;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> Take(T* pReply) {
+    return Reply<T>(pReply, &std::free);
+}
+
+xcb_atom_t Atom(xcb_connection_t* pConnection, const char* pszName) {
+    const auto reply = Take(xcb_intern_atom_reply(
+        pConnection,
+        xcb_intern_atom(pConnection, 0, static_cast<std::uint16_t>(std::strlen(pszName)), pszName),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+xcb_window_t Root(xcb_connection_t* pConnection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(pConnection)).data->root;
+}
+
+Reply<xcb_get_property_reply_t> Property(xcb_connection_t* pConnection, xcb_window_t window,
+                                         xcb_atom_t property, xcb_atom_t type) {
+    return Take(xcb_get_property_reply(
+        pConnection, xcb_get_property(pConnection, 0, window, property, type, 0, 4096), nullptr));
+}
+
+// The window that a running EWMH window manager names itself on, or none.
+xcb_window_t SupportingWindow(xcb_connection_t* pConnection) {
+    const auto reply = Property(pConnection, Root(pConnection),
+                                Atom(pConnection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4) {
+        return XCB_WINDOW_NONE;
+    }
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+bool Supports(xcb_connection_t* pConnection, xcb_atom_t atom) {
+    const auto reply = Property(pConnection, Root(pConnection), Atom(pConnection, "_NET_SUPPORTED"),
+                                XCB_ATOM_ATOM);
+    if (!reply || reply->format != 32) {
+        return false;
+    }
+    const auto* pAtoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int nAtoms = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(pAtoms, pAtoms + nAtoms, atom) != pAtoms + nAtoms;
+}
+
+}  // namespace
+
+QString WindowManagerName() {
+    xcb_connection_t* pConnection = Connection();
+    if (pConnection == nullptr) {
+        return {};
+    }
+    const xcb_window_t check = SupportingWindow(pConnection);
+    if (check == XCB_WINDOW_NONE) {
+        return {};
+    }
+    const auto reply = Property(pConnection, check, Atom(pConnection, "_NET_WM_NAME"),
+                                Atom(pConnection, "UTF8_STRING"));
+    if (!reply || reply->format != 8) {
+        return {};
+    }
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+}
+
+bool StartWindowManagerMove(const QWidget& window) {
+    xcb_connection_t* pConnection = Connection();
+    const xcb_atom_t moveResize = pConnection != nullptr ? Atom(pConnection, "_NET_WM_MOVERESIZE")
+                                                         : xcb_atom_t{XCB_ATOM_NONE};
+    if (moveResize == XCB_ATOM_NONE || !Supports(pConnection, moveResize) ||
+        SupportingWindow(pConnection) == XCB_WINDOW_NONE) {
+        return false;
+    }
+    // The move starts where the pointer is. Qt's own request names the moved window's last
+    // pointer position instead, which is stale when the press was on another window.
+    const xcb_window_t root = Root(pConnection);
+    const auto pointer =
+        Take(xcb_query_pointer_reply(pConnection, xcb_query_pointer(pConnection, root), nullptr));
+    if (!pointer) {
+        return false;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = moveResize;
+    message.data.data32[0] = static_cast<std::uint32_t>(pointer->root_x);
+    message.data.data32[1] = static_cast<std::uint32_t>(pointer->root_y);
+    message.data.data32[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
+    message.data.data32[3] = XCB_BUTTON_INDEX_1;
+    message.data.data32[4] = 1;  // asked by an ordinary application
+    // The window manager must be able to take the pointer that the press gave us.
+    xcb_ungrab_pointer(pConnection, XCB_CURRENT_TIME);
+    xcb_send_event(pConnection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(pConnection);
+    return true;
+}
+
+std::optional<QPoint> ScreenOrigin(const QWidget& window) {
+    xcb_connection_t* pConnection = Connection();
+    if (pConnection == nullptr || window.windowHandle() == nullptr) {
+        return std::nullopt;
+    }
+    const auto reply = Take(xcb_translate_coordinates_reply(
+        pConnection,
+        xcb_translate_coordinates(pConnection, static_cast<xcb_window_t>(window.winId()),
+                                  Root(pConnection), 0, 0),
+        nullptr));
+    if (!reply) {
+        return std::nullopt;
+    }
+    return QPoint(reply->dst_x, reply->dst_y);
+}
+
+#else
+
+QString WindowManagerName() {
+    return {};
+}
+
+bool StartWindowManagerMove(const QWidget& /*window*/) {
+    return false;
+}
+
+std::optional<QPoint> ScreenOrigin(const QWidget& /*window*/) {
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace app::x11

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace app::x11 {
+
+// What the program asks of an X11 window manager, and reads back from the X server, beyond
+// what Qt offers. Off X11 (or in a build without it) every call answers "nothing" or false.
+
+// The name the running window manager gives itself; empty when none runs.
+QString WindowManagerName();
+
+// Asks the window manager to move window with the mouse from where the pointer is now, as if
+// its caption had been pressed there. False where no window manager offers such moves.
+bool StartWindowManagerMove(const QWidget& window);
+
+// Where the top-left corner of window's client area is on the screen, in the X server's own
+// pixels, as the server has it at this moment: not where the program last asked it to go.
+std::optional<QPoint> ScreenOrigin(const QWidget& window);
+
+}  // namespace app::x11
