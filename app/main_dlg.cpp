@@ -17,6 +17,7 @@
 #include "app/strings.h"
 #include "app/virtual_keys.h"
 #include "app/window_message.h"
+#include "app/window_placement.h"
 #include "app/x11_desktop.h"
 #include "game/constants.h"
 #include "game/game_loop.h"
@@ -34,22 +35,6 @@ constexpr int kClientHeight = 441;
 // How long the companion windows must have stood still before the program reads back where the
 // window system put the status line.
 constexpr int kPlacementCheckMs = 500;
-
-namespace {
-
-// Whether the window system lets a program put its own top-level windows where it wants them.
-// Wayland compositors never do; Weston's X window manager places X windows itself, and the X
-// server is not told where they went.
-bool CanPlaceOwnWindows() {
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland"))) {
-        return false;
-    }
-    return !(platform == QLatin1String("xcb") &&
-             x11::WindowManagerName() == QLatin1String("Weston WM"));
-}
-
-}  // namespace
 
 CMathwall2Dlg::CMathwall2Dlg() : m_hIcon(ProgramIcon()) {
     setWindowTitle(Text(kszTemplateCaption));
@@ -79,7 +64,8 @@ int CMathwall2Dlg::DoModal() {
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     show();
-    return loop.exec();
+    loop.exec();
+    return result();
 }
 
 void CMathwall2Dlg::OnInitDialog() {
@@ -94,7 +80,9 @@ void CMathwall2Dlg::OnInitDialog() {
 
     m_dlgStatus.Create(this);
     m_keyFilter.AddWindow(&m_dlgStatus);
-    m_bStatusInField = !CanPlaceOwnWindows();
+    if (!CanPlaceOwnWindows(QGuiApplication::platformName(), x11::WindowManagerName())) {
+        ShowStatusInField();
+    }
     m_placementCheck.setSingleShot(true);
     m_placementCheck.setInterval(kPlacementCheckMs);
     connect(&m_placementCheck, &QTimer::timeout, this, &CMathwall2Dlg::CheckStatusPlacement);
@@ -360,7 +348,11 @@ void CMathwall2Dlg::CheckStatusPlacement() {
         m_placementCheck.start();
         return;
     }
-    // The window system put the status line somewhere else: the main window draws it instead.
+    // The window system put the status line somewhere else.
+    ShowStatusInField();
+}
+
+void CMathwall2Dlg::ShowStatusInField() {
     m_bStatusInField = true;
     m_dlgStatus.hide();
     update(m_dlgStatus.TextRect());

@@ -40,6 +40,9 @@ class CMathwall2Dlg final : public QDialog {
     void OnShowKeypad();
     void OnAbout();
     void RepositionChildren();
+    // From now on the status line is drawn by this window over the field, at the place of its
+    // own window, which stays hidden.
+    void ShowStatusInField();
     // The game loop asked for a repaint.
     Q_INVOKABLE void OnRepaintRequest();
 

@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <thread>
 
 #include "app/main_dlg.h"
 #include "app/window_message.h"
+#include "app/window_placement.h"
 #include "game/constants.h"
 #include "game/globals.h"
 #include "platform/key_state.h"
@@ -299,6 +301,104 @@ TEST_F(MainDlgTest, EscapeAndEnterInTheCompanionWindows) {
     keypad.setFocus();
     Key(&keypad, Qt::Key_Return);
     EXPECT_FALSE(keypad.isVisible());
+}
+
+// Window managers see an ordinary main window, with no box they would keep above the program's
+// other windows, and two companions that belong to it.
+TEST_F(MainDlgTest, AnOrdinaryMainWindowOwningItsCompanions) {
+    EXPECT_EQ(m_pDlg->windowType(), Qt::Window);
+    EXPECT_EQ(m_pDlg->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const Qt::WindowFlags flags = m_pDlg->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    for (QWidget* pCompanion : {static_cast<QWidget*>(&m_pDlg->m_dlgStatus),
+                                static_cast<QWidget*>(&m_pDlg->m_dlgKeypad)}) {
+        EXPECT_EQ(pCompanion->windowType(), Qt::Tool);
+        ASSERT_NE(pCompanion->windowHandle(), nullptr);
+        EXPECT_EQ(pCompanion->windowHandle()->transientParent(), m_pDlg->windowHandle());
+    }
+}
+
+TEST_F(MainDlgTest, DoModalReturnsOnceThePlayerHasQuit) {
+    bool bQuestionAsked = false;
+    QTimer::singleShot(0, [this, &bQuestionAsked] {
+        AnswerQuestion(QMessageBox::Yes, [&bQuestionAsked] { bQuestionAsked = true; });
+        m_pDlg->OnCancel();
+    });
+    EXPECT_EQ(m_pDlg->DoModal(), QDialog::Accepted);
+    EXPECT_TRUE(bQuestionAsked);
+    EXPECT_EQ(m_pDlg->m_pGame, nullptr);
+}
+
+// Keys reach the game again after every box and after the keypad's close button, without a
+// click on the main window.
+TEST_F(MainDlgTest, TheKeyboardComesBackToTheMainWindow) {
+    m_pDlg->activateWindow();
+    Pump();
+    ASSERT_EQ(QApplication::activeWindow(), m_pDlg.get());
+    AnswerQuestion(QMessageBox::No);
+    m_pDlg->OnCancel();
+    Pump();
+    EXPECT_EQ(QApplication::activeWindow(), m_pDlg.get()) << "after the quit question";
+    QTimer::singleShot(0, [] {
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        QApplication::activeModalWidget()->close();
+    });
+    m_pDlg->OnAbout();
+    Pump();
+    EXPECT_EQ(QApplication::activeWindow(), m_pDlg.get()) << "after the About box";
+    m_pDlg->m_dlgKeypad.activateWindow();
+    Pump();
+    Button(1013)->click();
+    Pump();
+    EXPECT_EQ(QApplication::activeWindow(), m_pDlg.get()) << "after the keypad's close button";
+    EXPECT_TRUE(m_pDlg->hasFocus());
+}
+
+// Where the window system cannot put the status window over the field, the main window draws
+// the line itself at the same place, over the field, and keeps it up to date.
+TEST_F(MainDlgTest, TheFieldShowsTheStatusLineWhereItsWindowCannotBePlaced) {
+    game::g_bUserPause = 1;  // nothing moves between the pictures
+    Pump(100);
+    const QRect line = m_pDlg->m_dlgStatus.TextRect();
+    const QImage field = m_pDlg->grab().toImage();
+    m_pDlg->ShowStatusInField();
+    Pump();
+    EXPECT_FALSE(m_pDlg->m_dlgStatus.isVisible());
+    const QImage shown = m_pDlg->grab().toImage();
+    ASSERT_EQ(shown.size(), field.size());
+    int nText = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == field.pixel(x, y)) {
+                continue;
+            }
+            ASSERT_TRUE(line.contains(x, y)) << x << "," << y << " changed outside the line";
+            nText += qGray(shown.pixel(x, y)) < 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nText, 30);
+    QApplication::postEvent(m_pDlg.get(), new app::WindowMessageEvent(game::WM_GAME_STATUS, 2, 0));
+    Pump();
+    EXPECT_NE(m_pDlg->grab().toImage().copy(line), shown.copy(line));
+}
+
+TEST(WindowPlacementTest, OnlyWaylandAndWestonsWindowManagerPlaceTheProgramsWindows) {
+    struct Row {
+        const char* pszPlatform;
+        const char* pszWindowManager;
+        bool bCanPlace;
+    };
+    for (const Row& row :
+         {Row{"xcb", "Openbox", true}, Row{"xcb", "GNOME Shell", true}, Row{"xcb", "", true},
+          Row{"xcb", "Weston WM", false}, Row{"wayland", "", false}, Row{"wayland-egl", "", false},
+          Row{"offscreen", "", true}, Row{"windows", "", true}}) {
+        EXPECT_EQ(app::CanPlaceOwnWindows(QString::fromLatin1(row.pszPlatform),
+                                          QString::fromLatin1(row.pszWindowManager)),
+                  row.bCanPlace)
+            << row.pszPlatform << " " << row.pszWindowManager;
+    }
 }
 
 }  // namespace
