@@ -3,9 +3,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QShowEvent>
 
 #include "app/dialog_units.h"
 #include "app/strings.h"
+#include "app/x11_desktop.h"
 
 namespace app {
 
@@ -103,5 +105,13 @@ void CStatusDlg::keyPressEvent(QKeyEvent* pEvent) {
 
 // Escape never closes the status line.
 void CStatusDlg::reject() {}
+
+void CStatusDlg::showEvent(QShowEvent* pEvent) {
+    // Written before the window is mapped: task bars list the main window alone.
+    if (!pEvent->spontaneous()) {
+        x11::KeepOffTaskbar(*this);
+    }
+    QDialog::showEvent(pEvent);
+}
 
 }  // namespace app

@@ -35,6 +35,7 @@ class CStatusDlg final : public QDialog {
     int m_nWrong = 0;
 
   protected:
+    void showEvent(QShowEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void reject() override;
 

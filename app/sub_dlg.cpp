@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QWindow>
 #include <array>
 
@@ -157,6 +158,14 @@ void CSubDlg::mouseReleaseEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton) {
         m_bDragging = false;
     }
+}
+
+void CSubDlg::showEvent(QShowEvent* pEvent) {
+    // Written before the window is mapped: task bars list the main window alone.
+    if (!pEvent->spontaneous()) {
+        x11::KeepOffTaskbar(*this);
+    }
+    QDialog::showEvent(pEvent);
 }
 
 }  // namespace app

@@ -28,6 +28,7 @@ class CSubDlg final : public QDialog {
     game::CGameField* m_pGame = nullptr;
 
   protected:
+    void showEvent(QShowEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;

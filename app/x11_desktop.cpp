@@ -7,6 +7,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -127,6 +128,20 @@ bool StartWindowManagerMove(const QWidget& window) {
     return true;
 }
 
+void KeepOffTaskbar(QWidget& window) {
+    xcb_connection_t* pConnection = Connection();
+    if (pConnection == nullptr) {
+        return;
+    }
+    // Qt keeps what it finds in the property when it writes its own states before the map.
+    const std::array<xcb_atom_t, 2> states = {Atom(pConnection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                              Atom(pConnection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(pConnection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()),
+                        Atom(pConnection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(states.size()), states.data());
+}
+
 std::optional<QPoint> ScreenOrigin(const QWidget& window) {
     xcb_connection_t* pConnection = Connection();
     if (pConnection == nullptr || window.windowHandle() == nullptr) {
@@ -152,6 +167,8 @@ QString WindowManagerName() {
 bool StartWindowManagerMove(const QWidget& /*window*/) {
     return false;
 }
+
+void KeepOffTaskbar(QWidget& /*window*/) {}
 
 std::optional<QPoint> ScreenOrigin(const QWidget& /*window*/) {
     return std::nullopt;

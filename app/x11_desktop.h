@@ -18,6 +18,10 @@ QString WindowManagerName();
 // its caption had been pressed there. False where no window manager offers such moves.
 bool StartWindowManagerMove(const QWidget& window);
 
+// Asks task bars and pagers to leave window out; for a window about to be mapped, since window
+// managers read the request when they take a window on.
+void KeepOffTaskbar(QWidget& window);
+
 // Where the top-left corner of window's client area is on the screen, in the X server's own
 // pixels, as the server has it at this moment: not where the program last asked it to go.
 std::optional<QPoint> ScreenOrigin(const QWidget& window);

@@ -1,0 +1,69 @@
+"""What the X server and the window manager say about the program's windows, read with xwininfo
+and xprop. xdotool's own geometry adds a reparenting window manager's frame offset twice, so
+positions come from xwininfo, which asks the server where the client area is."""
+import re
+import subprocess
+
+
+def _run(env, *args):
+    return subprocess.run(args, capture_output=True, text=True, env=env, timeout=30).stdout
+
+
+def geometry(env, wid):
+    """The client area of a mapped window on the screen, (x, y, width, height), or None."""
+    out = _run(env, "xwininfo", "-id", str(wid))
+    values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height|Map State):\s*(\S+)",
+                             out, re.M))
+    if values.get("Map State") != "IsViewable":
+        return None
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+def prop(env, wid, name):
+    """The text after '=' of one property as xprop prints it, or None when it is not set."""
+    out = _run(env, "xprop", "-id", str(wid), name)
+    return out.split("=", 1)[1].strip() if "=" in out else None
+
+
+def atoms(env, wid, name):
+    value = prop(env, wid, name)
+    return [a.strip() for a in value.split(",")] if value else []
+
+
+def frame_extents(env, wid):
+    """The window manager's frame around a window: (left, right, top, bottom)."""
+    value = prop(env, wid, "_NET_FRAME_EXTENTS")
+    return tuple(int(v) for v in value.split(",")) if value else (0, 0, 0, 0)
+
+
+def outer(env, wid):
+    """A mapped window with its frame: (x, y, width, height), or None."""
+    g = geometry(env, wid)
+    if g is None:
+        return None
+    left, right, top, bottom = frame_extents(env, wid)
+    return g[0] - left, g[1] - top, g[2] + left + right, g[3] + top + bottom
+
+
+def stacking(env):
+    """The managed windows from bottom to top, as the window manager stacks them."""
+    out = _run(env, "xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+    ids = re.findall(r"0x[0-9a-f]+", out.split("=", 1)[1] if "=" in out else "")
+    return [int(i, 16) for i in ids]
+
+
+def client_list(env):
+    out = _run(env, "xprop", "-root", "_NET_CLIENT_LIST")
+    return [int(i, 16) for i in re.findall(r"0x[0-9a-f]+", out.split("=", 1)[1] if "=" in out else "")]
+
+
+def active_window(env):
+    ids = re.findall(r"0x[0-9a-f]+", _run(env, "xprop", "-root", "_NET_ACTIVE_WINDOW"))
+    return int(ids[0], 16) if ids else None
+
+
+def focused_window(env):
+    """The window that has the keyboard, as the X server has it."""
+    out = _run(env, "xdotool", "getwindowfocus", "-f")
+    return int(out) if out.strip().isdigit() else None
