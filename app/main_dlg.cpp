@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 
@@ -173,6 +174,9 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
     if (!m_bPainted) {
         m_bPainted = true;
         NoteFirstFrame();
+        // Shown at last: a window manager has framed the window by now, with a frame that may
+        // not have moved the client area.
+        RepositionChildren();
     }
 }
 
@@ -322,8 +326,11 @@ void CMathwall2Dlg::RepositionChildren() {
     if (!m_dlgKeypad.IsWindow()) {
         return;
     }
+    // The frame as the window manager last described it; the widget's own idea of its frame is
+    // only brought up to date by the next move or resize.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const QPoint client = mapToGlobal(QPoint(0, 0));
-    m_dlgKeypad.move(frameGeometry().right() + 1, client.y());
+    m_dlgKeypad.move(client.x() + width() + frame.right(), client.y());
     if (m_dlgStatus.IsWindow()) {
         m_dlgStatus.move(client);
         if (!m_bStatusInField) {

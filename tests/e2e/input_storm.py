@@ -2,8 +2,11 @@
 """An input storm on the real program in a private X server: random keys, mouse moves, clicks,
 keypad drags and window resizes from 1 x 1 to 3840 x 2160, with the sanitizers watching.
 
-Usage: input_storm.py PROGRAM [--seconds N] [--seed S]. The seed is printed, so that a failed
-run can be replayed with the same choices (the program's own timing still varies). Exits 0 when
+Usage: input_storm.py PROGRAM [--seconds N] [--seed S] [--desktop NAME]. The seed is printed, so
+that a failed run can be replayed with the same choices (the program's own timing still varies).
+NAME is an X11 desktop of desktops.Desktop (bare, the default, or a window manager such as
+openbox); with a window manager, clicks stay inside the program's own windows, off the frame's
+buttons, and the companions must line up with the frame the window manager drew. Exits 0 when
 the program lived through the storm, wrote no sanitizer report and quit with status 0 when asked,
 1 otherwise, 77 (skipped) when Xvfb or xdotool is missing.
 """
@@ -17,6 +20,10 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import x11_windows as xw  # noqa: E402
+from desktops import Desktop, Skip  # noqa: E402
 
 SCREEN_W, SCREEN_H = 4000, 2300
 MAX_W, MAX_H = 3840, 2160
@@ -39,13 +46,14 @@ class StormFailure(Exception):
 
 
 class Storm:
-    def __init__(self, program, seconds, seed, workdir):
+    def __init__(self, program, seconds, seed, workdir, desktop):
         self.program = program
+        self.desktop = Desktop(desktop, workdir, size=(SCREEN_W, SCREEN_H))
+        self.window_manager = desktop != "bare"
         self.seconds = seconds
         self.rng = random.Random(seed)
         self.workdir = workdir
         self.env = None
-        self.xvfb = None
         self.game = None
         self.names = {}  # window id -> name, for the windows seen so far
         self.main = self.keypad = self.status = None
@@ -57,26 +65,6 @@ class Storm:
                                      "probes", "xdotool runs"], 0)
 
     # --- the X server and the program -------------------------------------------------------
-
-    def start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        end = time.time() + 20
-        while not number.endswith(b"\n") and time.time() < end:
-            if select.select([read_end], [], [], 0.5)[0]:
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read_end)
-        if not number.strip().isdigit():
-            raise StormFailure("the X server did not start")
-        return ":" + number.strip().decode()
 
     def sanitizer_env(self):
         env = dict(os.environ)
@@ -137,21 +125,12 @@ class Storm:
         self.visible = {int(w) for w in ids.stdout.split()}
         for wid in self.visible - self.names.keys():
             self.names[wid] = self.xdo("getwindowname", wid, check=False).stdout.rstrip("\n")
-        args = []
+        self.geometry = {}
         for wid in (self.main, self.keypad, self.status):
             if wid in self.visible:
-                args += ["getwindowgeometry", "--shell", wid]
-        self.geometry = {}
-        if not args:
-            return
-        out = self.xdo(*args, check=False).stdout
-        values = {}
-        for line in out.split():
-            key, _, value = line.partition("=")
-            values[key] = int(value) if value.lstrip("-").isdigit() else 0
-            if key == "SCREEN":
-                self.geometry[values["WINDOW"]] = (values["X"], values["Y"], values["WIDTH"],
-                                                   values["HEIGHT"])
+                found = xw.geometry(self.env, wid)
+                if found:
+                    self.geometry[wid] = found
 
     def showing(self, name):
         return [w for w in self.visible if self.names.get(w) == name]
@@ -189,6 +168,16 @@ class Storm:
             return self.rng.randrange(SCREEN_W), self.rng.randrange(SCREEN_H)
         box = self.rng.choices([b for _, b in boxes], [w for w, _ in boxes])[0]
         return self.point_in(box)
+
+    def click_point(self):
+        """Where a click goes: with a window manager, only inside the program's own windows,
+        whose frame buttons and whose desktop menus would otherwise take the storm's input."""
+        while True:
+            x, y = self.target_point()
+            if not self.window_manager or any(
+                    box[0] <= x < box[2] and box[1] <= y < box[3]
+                    for box in map(self.on_screen, (self.main, self.keypad, self.status)) if box):
+                return x, y
 
     def keypad_point(self, box):
         """A point on the keypad; half of them in the strip left of the buttons, where a press
@@ -242,7 +231,7 @@ class Storm:
                 # xdotool waits 100 ms after a click unless told otherwise; twice is a double
                 # click.
                 repeat = self.rng.choice([1, 1, 1, 2])
-                args += ["mousemove", *self.target_point(), "click", "--repeat", repeat,
+                args += ["mousemove", *self.click_point(), "click", "--repeat", repeat,
                          "--delay", self.rng.randint(0, 40), button]
                 self.counts["clicks"] += repeat
             elif kind == "drag":
@@ -385,8 +374,9 @@ class Storm:
             self.refresh()
             if self.main not in self.geometry:
                 return False
-            mx, my, mw, _ = self.geometry[self.main]
-            return (self.geometry.get(self.keypad, (mx + mw, my))[:2] == (mx + mw, my) and
+            mx, my, _, _ = self.geometry[self.main]
+            fx, _, fw, _ = xw.outer(self.env, self.main) or (0, 0, 0, 0)
+            return (self.geometry.get(self.keypad, (fx + fw, my))[:2] == (fx + fw, my) and
                     self.geometry.get(self.status, (mx, my))[:2] == (mx, my))
         if not self.wait_for(lined_up):
             raise StormFailure(f"the keypad and the status line did not line up with the main "
@@ -396,9 +386,11 @@ class Storm:
     # --- the run ------------------------------------------------------------------------------
 
     def start(self):
-        display = self.start_xvfb()
+        self.desktop.__enter__()
         self.env = self.sanitizer_env()
-        self.env["DISPLAY"] = display
+        self.env.update(self.desktop.program_env)
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY"):
+            self.env.pop(name, None)
         self.out = open(os.path.join(self.workdir, "out.txt"), "w")
         self.err = open(os.path.join(self.workdir, "err.txt"), "w")
         self.game = subprocess.Popen([self.program, "-K407"], stdout=self.out, stderr=self.err,
@@ -465,9 +457,7 @@ class Storm:
         if self.game and self.game.poll() is None:
             self.game.kill()
             self.game.wait()
-        if self.xvfb:
-            self.xvfb.terminate()
-            self.xvfb.wait()
+        self.desktop.__exit__(None, None, None)
 
 
 def main():
@@ -475,6 +465,7 @@ def main():
     parser.add_argument("program")
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--desktop", default="bare", help="bare, or an X11 window manager")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
@@ -483,7 +474,7 @@ def main():
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2**32)
     print(f"seed {seed} (replay with --seed {seed})", flush=True)
     workdir = tempfile.mkdtemp(prefix="mathwall2-storm-")
-    storm = Storm(os.path.abspath(args.program), args.seconds, seed, workdir)
+    storm = Storm(os.path.abspath(args.program), args.seconds, seed, workdir, args.desktop)
     started = time.time()
     failure = None
     phases = {}
@@ -496,6 +487,9 @@ def main():
         phases["quit"] = time.time() - started - phases["start-up"] - phases["storm"]
     except StormFailure as e:
         failure = str(e)
+    except Skip as e:
+        print(f"skipped: {e}")
+        return 77
     except BaseException:
         failure = "the storm itself stopped"
         raise

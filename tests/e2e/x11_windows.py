@@ -22,8 +22,13 @@ def geometry(env, wid):
 
 def prop(env, wid, name):
     """The text after '=' of one property as xprop prints it, or None when it is not set."""
-    out = _run(env, "xprop", "-id", str(wid), name)
-    return out.split("=", 1)[1].strip() if "=" in out else None
+    out = _run(env, "xprop", "-id", str(wid), name).strip()
+    if "=" in out:
+        return out.split("=", 1)[1].strip()
+    # WM_TRANSIENT_FOR(WINDOW): window id # 0x...; an unset one reads "...:  not found."
+    if out.endswith(("not found.", "no such atom on any window.")) or ":" not in out:
+        return None
+    return out.split(":", 1)[1].strip()
 
 
 def atoms(env, wid, name):
