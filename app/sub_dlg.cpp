@@ -1,11 +1,13 @@
 #include "app/sub_dlg.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 #include <array>
 
@@ -45,6 +47,9 @@ constexpr std::array<KeypadButton, 12> kButtons{{
 constexpr render::COLORREF kPanelEdge = 0x00FF6464;
 constexpr render::COLORREF kPanelInner = 0x00FFDCDC;
 constexpr int kPanelBorder = 10;
+// How long after asking for the window manager's move the program looks whether the button is
+// still down.
+constexpr int kMoveCheckMs = 250;
 
 }  // namespace
 
@@ -130,32 +135,58 @@ void CSubDlg::keyPressEvent(QKeyEvent* pEvent) {
 }
 
 void CSubDlg::mousePressEvent(QMouseEvent* pEvent) {
-    if (pEvent->button() != Qt::LeftButton || m_hMainWnd == nullptr) {
-        return;
+    if (pEvent->button() == Qt::LeftButton && m_hMainWnd != nullptr) {
+        m_bPressed = true;
+        m_pressAt = pEvent->globalPosition().toPoint();
+        m_pressOnServer = x11::PointerPosition();
     }
-    // The window manager's own move where it offers one. On X11 the program asks for it itself:
-    // Qt's request would start the move from a stale pointer position, since the press was not
-    // on the window that moves.
-    if (x11::StartWindowManagerMove(*m_hMainWnd)) {
-        return;
-    }
-    QWindow* pMainWindow = m_hMainWnd->windowHandle();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") && pMainWindow != nullptr &&
-        pMainWindow->startSystemMove()) {
-        return;
-    }
-    m_bDragging = true;
-    m_dragOffset = pEvent->globalPosition().toPoint() - m_hMainWnd->frameGeometry().topLeft();
 }
 
 void CSubDlg::mouseMoveEvent(QMouseEvent* pEvent) {
-    if (m_bDragging && m_hMainWnd != nullptr) {
-        m_hMainWnd->move(pEvent->globalPosition().toPoint() - m_dragOffset);
+    if (m_hMainWnd == nullptr) {
+        return;
     }
+    const QPoint at = pEvent->globalPosition().toPoint();
+    if (m_bDragging) {
+        m_hMainWnd->move(at - m_dragOffset);
+        return;
+    }
+    // The drag starts once the pointer has moved with the button held, so that a click is no
+    // drag, and a window manager asked for its move finds the button still down.
+    if (!m_bPressed || !(pEvent->buttons() & Qt::LeftButton) ||
+        (at - m_pressAt).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    m_bPressed = false;
+    if (StartSystemMove()) {
+        return;
+    }
+    m_bDragging = true;
+    m_dragOffset = m_pressAt - m_hMainWnd->frameGeometry().topLeft();
+    m_hMainWnd->move(at - m_dragOffset);
+}
+
+bool CSubDlg::StartSystemMove() {
+    // The window manager's own move where it offers one, from where the press was. On X11 the
+    // program asks for it itself, as Qt's request would start from a stale place.
+    if (m_pressOnServer && x11::StartWindowManagerMove(*m_hMainWnd, *m_pressOnServer)) {
+        // A button let go before the window manager took the pointer would leave the window
+        // hanging on the pointer: such a move is called off.
+        QTimer::singleShot(kMoveCheckMs, this, [this] {
+            if (m_hMainWnd != nullptr) {
+                x11::CancelWindowManagerMoveIfReleased(*m_hMainWnd);
+            }
+        });
+        return true;
+    }
+    QWindow* pMainWindow = m_hMainWnd->windowHandle();
+    return QGuiApplication::platformName() != QLatin1String("xcb") && pMainWindow != nullptr &&
+           pMainWindow->startSystemMove();
 }
 
 void CSubDlg::mouseReleaseEvent(QMouseEvent* pEvent) {
     if (pEvent->button() == Qt::LeftButton) {
+        m_bPressed = false;
         m_bDragging = false;
     }
 }

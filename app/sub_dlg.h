@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPoint>
+#include <optional>
 
 namespace game {
 class CGameField;
@@ -39,9 +40,15 @@ class CSubDlg final : public QDialog {
     void OnInitDialog();
     void OnKey(unsigned nKey);
     void OnHideKeypad();
+    // Hands the drag of the main window to the window system; false where it has no such move.
+    bool StartSystemMove();
 
     bool m_bCreated = false;
     QImage m_panel;  // the bevelled panel at the window's size, drawn once per size
+    // The left button went down on the background, at m_pressAt, and no drag has started yet.
+    bool m_bPressed = false;
+    QPoint m_pressAt;
+    std::optional<QPoint> m_pressOnServer;  // the same place in the X server's pixels, on X11
     // A drag by hand, where the window system does not move windows for us.
     bool m_bDragging = false;
     QPoint m_dragOffset;

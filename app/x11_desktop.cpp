@@ -73,6 +73,46 @@ bool Supports(xcb_connection_t* pConnection, xcb_atom_t atom) {
     return std::find(pAtoms, pAtoms + nAtoms, atom) != pAtoms + nAtoms;
 }
 
+constexpr std::uint32_t kMoveResizeMove = 8;
+constexpr std::uint32_t kMoveResizeCancel = 11;
+
+// from: where the move starts, in the server's pixels; none for where the pointer is now.
+bool SendMoveResize(xcb_connection_t* pConnection, const QWidget& window, std::uint32_t nDirection,
+                    std::optional<QPoint> from = std::nullopt) {
+    const xcb_atom_t moveResize = Atom(pConnection, "_NET_WM_MOVERESIZE");
+    if (moveResize == XCB_ATOM_NONE || !Supports(pConnection, moveResize) ||
+        SupportingWindow(pConnection) == XCB_WINDOW_NONE) {
+        return false;
+    }
+    const xcb_window_t root = Root(pConnection);
+    const auto pointer =
+        Take(xcb_query_pointer_reply(pConnection, xcb_query_pointer(pConnection, root), nullptr));
+    if (!pointer) {
+        return false;
+    }
+    if (nDirection == kMoveResizeCancel && (pointer->mask & XCB_BUTTON_MASK_1) != 0) {
+        return true;  // still held: the move goes on
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = moveResize;
+    const QPoint start = from.value_or(QPoint(pointer->root_x, pointer->root_y));
+    message.data.data32[0] = static_cast<std::uint32_t>(start.x());
+    message.data.data32[1] = static_cast<std::uint32_t>(start.y());
+    message.data.data32[2] = nDirection;
+    message.data.data32[3] = XCB_BUTTON_INDEX_1;
+    message.data.data32[4] = 1;  // asked by an ordinary application
+    // The window manager must be able to take the pointer that the press gave us.
+    xcb_ungrab_pointer(pConnection, XCB_CURRENT_TIME);
+    xcb_send_event(pConnection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(pConnection);
+    return true;
+}
+
 }  // namespace
 
 QString WindowManagerName() {
@@ -93,39 +133,33 @@ QString WindowManagerName() {
                              xcb_get_property_value_length(reply.get()));
 }
 
-bool StartWindowManagerMove(const QWidget& window) {
+std::optional<QPoint> PointerPosition() {
     xcb_connection_t* pConnection = Connection();
-    const xcb_atom_t moveResize = pConnection != nullptr ? Atom(pConnection, "_NET_WM_MOVERESIZE")
-                                                         : xcb_atom_t{XCB_ATOM_NONE};
-    if (moveResize == XCB_ATOM_NONE || !Supports(pConnection, moveResize) ||
-        SupportingWindow(pConnection) == XCB_WINDOW_NONE) {
-        return false;
+    if (pConnection == nullptr) {
+        return std::nullopt;
     }
-    // The move starts where the pointer is. Qt's own request names the moved window's last
-    // pointer position instead, which is stale when the press was on another window.
-    const xcb_window_t root = Root(pConnection);
-    const auto pointer =
-        Take(xcb_query_pointer_reply(pConnection, xcb_query_pointer(pConnection, root), nullptr));
+    const auto pointer = Take(xcb_query_pointer_reply(
+        pConnection, xcb_query_pointer(pConnection, Root(pConnection)), nullptr));
     if (!pointer) {
+        return std::nullopt;
+    }
+    return QPoint(pointer->root_x, pointer->root_y);
+}
+
+bool StartWindowManagerMove(const QWidget& window, QPoint from) {
+    xcb_connection_t* pConnection = Connection();
+    if (pConnection == nullptr || !SendMoveResize(pConnection, window, kMoveResizeMove, from)) {
         return false;
     }
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = static_cast<xcb_window_t>(window.winId());
-    message.type = moveResize;
-    message.data.data32[0] = static_cast<std::uint32_t>(pointer->root_x);
-    message.data.data32[1] = static_cast<std::uint32_t>(pointer->root_y);
-    message.data.data32[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
-    message.data.data32[3] = XCB_BUTTON_INDEX_1;
-    message.data.data32[4] = 1;  // asked by an ordinary application
-    // The window manager must be able to take the pointer that the press gave us.
-    xcb_ungrab_pointer(pConnection, XCB_CURRENT_TIME);
-    xcb_send_event(pConnection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(pConnection);
+    // Let go already: the window manager will take the pointer with no button to wait for.
+    SendMoveResize(pConnection, window, kMoveResizeCancel);
     return true;
+}
+
+void CancelWindowManagerMoveIfReleased(const QWidget& window) {
+    if (xcb_connection_t* pConnection = Connection()) {
+        SendMoveResize(pConnection, window, kMoveResizeCancel);
+    }
 }
 
 void KeepOffTaskbar(QWidget& window) {
@@ -164,9 +198,15 @@ QString WindowManagerName() {
     return {};
 }
 
-bool StartWindowManagerMove(const QWidget& /*window*/) {
+std::optional<QPoint> PointerPosition() {
+    return std::nullopt;
+}
+
+bool StartWindowManagerMove(const QWidget& /*window*/, QPoint /*from*/) {
     return false;
 }
+
+void CancelWindowManagerMoveIfReleased(const QWidget& /*window*/) {}
 
 void KeepOffTaskbar(QWidget& /*window*/) {}
 

@@ -14,9 +14,18 @@ namespace app::x11 {
 // The name the running window manager gives itself; empty when none runs.
 QString WindowManagerName();
 
-// Asks the window manager to move window with the mouse from where the pointer is now, as if
-// its caption had been pressed there. False where no window manager offers such moves.
-bool StartWindowManagerMove(const QWidget& window);
+// Where the pointer is, in the X server's own pixels.
+std::optional<QPoint> PointerPosition();
+
+// Asks the window manager to move window with the mouse, as if its caption had been pressed
+// where the pointer was at from (the server's pixels), so that the window follows the pointer
+// from there. Qt's own request names the moved window's last pointer position instead, which is
+// stale when the press was on another window. False where no window manager offers such moves.
+bool StartWindowManagerMove(const QWidget& window, QPoint from);
+
+// Calls off a move that StartWindowManagerMove asked for if the button is up by now: it was let
+// go before the window manager took the pointer, which would leave the window on the pointer.
+void CancelWindowManagerMoveIfReleased(const QWidget& window);
 
 // Asks task bars and pagers to leave window out; for a window about to be mapped, since window
 // managers read the request when they take a window on.

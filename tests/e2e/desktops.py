@@ -32,7 +32,8 @@ WAYLAND_SOCKET = "wayland-1"  # unique already: the runtime folder is ours alone
 X_DESKTOPS = {
     "bare": (None, False),
     "openbox": (["openbox", "--sm-disable"], False),
-    # Its compositor would redraw the screen behind the screenshots' back; xfconfd comes by D-Bus.
+    # No GPU to composite with here: windows draw straight onto the root that screenshots read.
+    # It keeps its settings in xfconfd, which comes over D-Bus.
     "xfwm4": (["xfwm4", "--compositor=off", "--sm-client-disable"], True),
     "mutter-x11": (["mutter", "--x11", "--replace", "--sm-disable"], True),
     "kwin-x11": (["kwin_x11"], True),
@@ -133,7 +134,7 @@ class Desktop:
     def _prepare_folders(self):
         os.makedirs(self.workdir, exist_ok=True)
         os.makedirs(self._run_dir, exist_ok=True)
-        os.chmod(self._run_dir, 0o700)  # Wayland and D-Bus refuse a runtime folder others can read
+        os.chmod(self._run_dir, 0o700)  # as a login's is; Qt warns of any other mode
         for kind in ("config", "cache", "data", "state"):
             os.makedirs(os.path.join(self.workdir, "xdg", kind), exist_ok=True)
 
@@ -151,7 +152,7 @@ class Desktop:
     def _need(self, *tools):
         missing = [t for t in tools if shutil.which(t) is None]
         if missing:
-            raise Skip(f"{self.name} needs {', '.join(missing)}, which is not installed")
+            raise Skip(f"{self.name} needs {', '.join(missing)}: not installed")
 
     def _spawn(self, argv, log, env=None, **kw):
         with open(os.path.join(self.workdir, log + ".log"), "ab") as out:
@@ -197,9 +198,9 @@ class Desktop:
     def _stop(self):
         for sig in (signal.SIGTERM, signal.SIGKILL):
             for proc in self._procs:
-                _signal(os.killpg, proc.pid, sig)  # its group: what it started and never reaped
+                _signal(os.killpg, proc.pid, sig)  # it, and what it started within its group
             for pid in self._marked():
-                _signal(os.kill, pid, sig)        # what left the group: daemons, D-Bus services
+                _signal(os.kill, pid, sig)  # what left the group: D-Bus services, the game
             deadline = time.monotonic() + 3
             while self._alive() and time.monotonic() < deadline:
                 time.sleep(0.05)
@@ -251,17 +252,15 @@ class Desktop:
 
     def _start_x(self, wm, bus):
         self._need("Xvfb", *X_TOOLS, *(wm[:1] if wm else []))
-        extra = {}
-        if self.name == "kwin-x11":
-            if not glob.glob("/usr/lib/*/qt5/plugins/org.kde.kdecoration2/breezedecoration.so"):
-                raise Skip("kwin-x11 draws no title bars without its Breeze decoration: "
-                           "apt-get install kwin-style-breeze")
-            extra["QT_QPA_PLATFORM"] = "xcb"  # kwin_x11 is a Qt program too
+        if self.name == "kwin-x11" and not glob.glob(
+                "/usr/lib/*/qt5/plugins/org.kde.kdecoration2/breezedecoration.so"):
+            raise Skip("kwin-x11 draws no title bars without its Breeze decoration: "
+                       "apt-get install kwin-style-breeze")
         self._session.update(DISPLAY=self._start_xvfb(), XDG_SESSION_TYPE="x11")
         if bus:
             self._start_bus()
         if wm:
-            self._spawn(wm, wm[0], self._env(**extra))
+            self._spawn(wm, wm[0])
             self._wait_for_x_wm()
 
     def _start_weston(self, xwayland, nested):
@@ -297,9 +296,9 @@ class Desktop:
     def _focus_nested_weston(self):
         """Gives weston's window the Xvfb's keyboard focus, which weston needs to pass keys on."""
         def window():
-            tree = _run(["xwininfo", "-root", "-children"], self._input_env).decode(errors="replace")
-            m = re.search(r"(0x[0-9a-f]+) \"Weston Compositor", tree)
-            return m and m.group(1)
+            tree = _run(["xwininfo", "-root", "-children"], self._input_env)
+            m = re.search(rb"(0x[0-9a-f]+) \"Weston Compositor", tree)
+            return m and m.group(1).decode()
         wid = self._wait("weston's window on the Xvfb", window)
         _run(["xdotool", "windowfocus", "--sync", wid], self._input_env)
 
@@ -322,11 +321,15 @@ class Desktop:
         """Waits until the window manager names itself and has taken a window of its own."""
         self._wait("window manager on the X root", self._read_wm_name)
         title = "probe " + self._mark
-        probe = subprocess.Popen(["xmessage", "-title", title, "probe"], env=self._env(),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                 start_new_session=True)
+        with open(os.path.join(self.workdir, "probe.log"), "ab") as log:
+            probe = subprocess.Popen(["xmessage", "-title", title, "probe"], env=self._env(),
+                                     stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                     start_new_session=True)
 
         def managed():
+            if probe.poll() is not None:
+                raise RuntimeError(f"{self.name}: xmessage exited ({probe.returncode}) before the "
+                                   f"window manager took its window:\n{_tail(log.name)}")
             found = self._x_out("xdotool", "search", "--name", "^" + title + "$").split()
             return any("Normal" in self._x_out("xprop", "-id", wid, "WM_STATE") for wid in found)
         try:
@@ -349,6 +352,7 @@ class Desktop:
     # What a test does with it
 
     def screenshot(self):
+        """The whole screen: the X root on Xvfb desktops, weston's own output on weston ones."""
         if self.name.startswith("weston"):
             return self._compositor_shot()
         if self.name == "mutter-wayland":
@@ -364,10 +368,13 @@ class Desktop:
         return Shot.of_file(glob.glob(os.path.join(folder, "*.png"))[0])
 
     def _toplevels_shot(self):
-        """The screen put together from the X windows that show, bottom first.
+        """The screen put together from the X windows that show, bottom first, on black.
 
-        A rootless Xwayland has no root picture to take, and mutter alone has no screenshot
-        call, so this sees X windows (frames included) but no Wayland-native ones.
+        A rootless Xwayland has no root picture to take, and mutter without GNOME Shell has no
+        screenshot call but a PipeWire screencast. So this sees X windows, frames included, and
+        no Wayland-native ones; a shaped window comes out as its whole rectangle, black where
+        the shape leaves it open (the status line shows on a black band), and so do the
+        invisible borders of mutter's frames.
         """
         for attempt in range(3):  # a window may go between listing it and taking it
             argv = ["convert", "-size", "%dx%d" % self.size, "xc:black"]
@@ -383,8 +390,9 @@ class Desktop:
         tree = _run(["xwininfo", "-root", "-children"], self.x_env).decode(errors="replace")
         found = []
         width, height = self.size
-        for m in re.finditer(r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)$",
-                             tree, re.M):
+        # Each line ends "WxH+X+Y  +ABSX+ABSY"; the name before it may hold anything.
+        line = r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)$"
+        for m in re.finditer(line, tree, re.M):
             wid, (w, h, x, y) = m.group(1), map(int, m.group(2, 3, 4, 5))
             if w > 1 and h > 1 and x < width and y < height and x + w > 0 and y + h > 0:
                 info = self._x_out("xwininfo", "-id", wid)

@@ -297,10 +297,7 @@ class Storm:
         self.refresh()
 
     def geometry_of(self, wid):
-        values = dict(line.split("=") for line in self.xdo(
-            "getwindowgeometry", "--shell", wid, check=False).stdout.split())
-        return (int(values.get("X", 0)), int(values.get("Y", 0)), int(values.get("WIDTH", 1)),
-                int(values.get("HEIGHT", 1)))
+        return xw.geometry(self.env, wid) or (0, 0, 1, 1)
 
     def ask(self, key, box_name):
         """Sends Escape or F1 to the main window and waits for the box it opens. First the
