@@ -33,7 +33,14 @@ KEYPAD_NAME = "Mathwall2 keypad"
 QUIT_NAME = "Mathwall2"
 ABOUT_NAME = "Mathwall2のﾊﾞｰｼﾞｮﾝ情報"
 # Where the compositor, not the program, decides where windows go.
-COMPOSITOR_PLACES = DESKTOP in ("weston-xwayland", "weston-wayland")
+COMPOSITOR_PLACES = DESKTOP.startswith("weston")
+# Headless Weston takes no input from outside; its nested kind (on a private Xvfb) does.
+TAKES_INPUT = not COMPOSITOR_PLACES or DESKTOP.endswith("-nested")
+# GNOME's Wayland session: its screenshots here are rebuilt from the X windows, which shows a
+# shaped window as its whole rectangle, and its own moves follow the seat's pointer, not the
+# X server's test pointer. There the rules are read from the X side.
+SCREEN_AS_SEEN = DESKTOP != "mutter-wayland"
+POINTER_DRIVES_MOVES = DESKTOP != "mutter-wayland"
 # Openbox and KWin offer minimising and maximising to every resizable window, whatever its
 # hints ask for; the others take the hints.
 WM_DRAWS_ALL_BUTTONS = DESKTOP in ("openbox", "kwin-x11")
@@ -152,8 +159,10 @@ def check_hints(x, main, keypad, status):
               f"the {name} is a utility window")
         check(f"{main:#x}" in (xw.prop(env, wid, "WM_TRANSIENT_FOR") or ""),
               f"the {name} belongs to the main window")
-        check("_NET_WM_STATE_SKIP_TASKBAR" in xw.atoms(env, wid, "_NET_WM_STATE"),
-              f"the {name} stays off the task bar")
+        # Weston's window manager writes the state itself, and has no task bar.
+        if not COMPOSITOR_PLACES:
+            check("_NET_WM_STATE_SKIP_TASKBAR" in xw.atoms(env, wid, "_NET_WM_STATE"),
+                  f"the {name} stays off the task bar")
     if clients:
         check(main in clients, "the window manager lists the main window")
 
@@ -205,30 +214,44 @@ def run_x11(desktop, game):
         check(wait_for(lambda: x.layout(main, keypad, status), 5),
               "the keypad at the frame's right edge, the status line at the client origin")
     client = xw.geometry(x.env, main)
-    pad = xw.geometry(x.env, keypad) if keypad else None
-    pad_box = (pad[0], pad[1], pad[0] + pad[2], pad[1] + pad[3]) if pad else None
-    check(check_status_shown(desktop, client[:2], pad_box if COMPOSITOR_PLACES else None),
-          "the status line's letters over the field, the field between them")
-    if pad:
-        check(wait_for(lambda: near(desktop.screenshot().at(pad[0] + 1, pad[1] + pad[3] // 2),
-                                    PANEL_EDGE), 3), "the keypad shows its panel, above the main window")
+    if SCREEN_AS_SEEN:
+        # Weston does not tell the X server where it put the keypad: there it is found on the
+        # screen, and the letters under it do not count.
+        pad = xw.geometry(x.env, keypad)
+        if COMPOSITOR_PLACES and pad:
+            pad = panel_box(desktop.screenshot(), pad[2:])
+        covered = (pad[0], pad[1], pad[0] + pad[2], pad[1] + pad[3]) if pad else None
+        check(check_status_shown(desktop, client[:2], covered if COMPOSITOR_PLACES else None),
+              "the status line's letters over the field, the field between them")
+        check(pad is not None and wait_for(lambda: near(desktop.screenshot().at(
+            pad[0] + 1, pad[1] + pad[3] // 2), PANEL_EDGE), 3),
+              "the keypad shows its panel, above the main window")
 
+    check(plays(desktop, client), "the game plays: the field changes")
+    if not TAKES_INPUT:
+        print("no input on this desktop: the rest needs keys and clicks")
+        return
     desktop.keys("1")
     check(game.saw_key(0x31), "the keyboard reaches the game at start")
+    if COMPOSITOR_PLACES:
+        # The rest is the compositor's: where the keypad goes, and which window gets the
+        # keyboard when a box closes (its X window manager ignores activation requests).
+        quit_game(desktop, game, x)
+        return
 
-    if not COMPOSITOR_PLACES:
-        frame = xw.outer(x.env, main)
-        subprocess.run(["xdotool", "windowmove", str(main), str(frame[0] + 70), str(frame[1] + 50)],
-                       env=x.env)
-        check(wait_for(lambda: xw.geometry(x.env, main)[:2] != client[:2] and
-                       x.layout(main, keypad, status), 5), "both follow a move of the main window")
-        subprocess.run(["xdotool", "windowsize", str(main), "900", "560"], env=x.env)
-        check(wait_for(lambda: xw.geometry(x.env, main)[2:] == (900, 560) and
-                       x.layout(main, keypad, status), 5), "both follow a resize of the main window")
-        subprocess.run(["xdotool", "windowsize", str(main), str(FIELD_W), str(FIELD_H)], env=x.env)
-        wait_for(lambda: xw.geometry(x.env, main)[2:] == (FIELD_W, FIELD_H) and
-                 x.layout(main, keypad, status), 5)
+    frame = xw.outer(x.env, main)
+    subprocess.run(["xdotool", "windowmove", str(main), str(frame[0] + 70), str(frame[1] + 50)],
+                   env=x.env)
+    check(wait_for(lambda: xw.geometry(x.env, main)[:2] != client[:2] and
+                   x.layout(main, keypad, status), 5), "both follow a move of the main window")
+    subprocess.run(["xdotool", "windowsize", str(main), "900", "560"], env=x.env)
+    check(wait_for(lambda: xw.geometry(x.env, main)[2:] == (900, 560) and
+                   x.layout(main, keypad, status), 5), "both follow a resize of the main window")
+    subprocess.run(["xdotool", "windowsize", str(main), str(FIELD_W), str(FIELD_H)], env=x.env)
+    wait_for(lambda: xw.geometry(x.env, main)[2:] == (FIELD_W, FIELD_H) and
+             x.layout(main, keypad, status), 5)
 
+    if POINTER_DRIVES_MOVES:
         # A drag on the keypad's left strip, at a hand's pace, moves all three alike.
         before = xw.geometry(x.env, main)
         pad = xw.geometry(x.env, keypad)
@@ -257,10 +280,9 @@ def run_x11(desktop, game):
     desktop.click(client[0] + 430, client[1] + 312)
     check(wait_for(lambda: xw.geometry(x.env, keypad) is not None, 3),
           "the menu's item shows the keypad again")
-    if not COMPOSITOR_PLACES:
-        check(wait_for(lambda: x.layout(main, keypad, status), 3), "at the main window's right edge")
-        check("_NET_WM_STATE_SKIP_TASKBAR" in xw.atoms(x.env, keypad, "_NET_WM_STATE"),
-              "and still off the task bar")
+    check(wait_for(lambda: x.layout(main, keypad, status), 3), "at the main window's right edge")
+    check("_NET_WM_STATE_SKIP_TASKBAR" in xw.atoms(x.env, keypad, "_NET_WM_STATE"),
+          "and still off the task bar")
     check_stacking(x, main, companions, "after the keypad came back")
 
     # Every box hands the keyboard back to the game when it closes.
@@ -277,14 +299,38 @@ def run_x11(desktop, game):
         desktop.keys(chr(code))
         check(game.saw_key(code), f"the keyboard reaches the game after the box {name}")
 
+    quit_game(desktop, game, x)
+
+
+def quit_game(desktop, game, x):
     desktop.keys("Escape")
-    if check(wait_for(lambda: x.find(QUIT_NAME), 5) is not None, "Escape asks again"):
+    if check(wait_for(lambda: x.find(QUIT_NAME), 5) is not None, "Escape asks the quit question"):
         desktop.keys("Return")
         try:
             status_code = game.process.wait(10)
         except subprocess.TimeoutExpired:
             status_code = None
         check(status_code == 0, f"Yes ends the program with status 0 (got {status_code})")
+
+
+def plays(desktop, client):
+    """Whether the field changes between two screenshots: the ball moves."""
+    x, y, w, h = client
+    first = desktop.screenshot()
+    return wait_for(lambda: (lambda s: any(s.at(i, j) != first.at(i, j)
+                                           for i in range(x, x + w, 4)
+                                           for j in range(y + 100, y + h, 4)))(
+        desktop.screenshot()), 5)
+
+
+def panel_box(shot, size):
+    """The keypad of the given size on a screenshot: (x, y, width, height), its corner the
+    first pixel of its panel's outermost colour."""
+    for y in range(shot.height):
+        for x in range(shot.width):
+            if shot.at(x, y) == PANEL_EDGE and shot.at(x, y + 1) == PANEL_EDGE:
+                return x, y, size[0], size[1]
+    return None
 
 
 def field_box(shot):
@@ -313,16 +359,11 @@ def run_wayland(desktop, game):
     edge = sum(1 for y in range(0, shot.height, 4) for x in range(0, shot.width, 4)
                if near(shot.at(x, y), PANEL_EDGE, 10))
     check(edge > 20, "the keypad shows somewhere")
-    later = wait_for(lambda: (lambda s: s if any(s.at(x, y) != shot.at(x, y)
-                                                 for x in range(x0, x1, 5)
-                                                 for y in range(y0, y1, 5)) else None)(
-        desktop.screenshot()), 5)
-    check(later is not None, "the game plays: the field changes")
-    try:
-        desktop.keys("1")
-    except Skip as e:
-        print(f"skip the keys: {e}")
+    check(plays(desktop, (x0, y0, x1 - x0, y1 - y0)), "the game plays: the field changes")
+    if not TAKES_INPUT:
+        print("no input on this desktop: the keys are checked on its nested kind")
         return
+    desktop.keys("1")
     check(game.saw_key(0x31), "the keyboard reaches the game")
 
 

@@ -159,25 +159,32 @@ class Storm:
         x0, y0, x1, y1 = box
         return self.rng.randrange(x0, x1), self.rng.randrange(y0, y1)
 
-    def target_point(self):
-        """A point over one of the three windows, now and then anywhere on the screen."""
+    def boxes(self):
+        """The on-screen parts of the three windows, each with how often to point at it."""
         boxes = [(weight, self.on_screen(wid)) for weight, wid in
                  ((5, self.main), (3, self.keypad), (2, self.status))]
-        boxes = [(weight, box) for weight, box in boxes if box]
+        return [(weight, box) for weight, box in boxes if box]
+
+    def point_in_one(self, boxes):
+        return self.point_in(self.rng.choices([b for _, b in boxes], [w for w, _ in boxes])[0])
+
+    def target_point(self):
+        """A point over one of the three windows, now and then anywhere on the screen."""
+        boxes = self.boxes()
         if not boxes or self.rng.random() < 0.05:
             return self.rng.randrange(SCREEN_W), self.rng.randrange(SCREEN_H)
-        box = self.rng.choices([b for _, b in boxes], [w for w, _ in boxes])[0]
-        return self.point_in(box)
+        return self.point_in_one(boxes)
 
-    def click_point(self):
+    def click_point(self, resized):
         """Where a click goes: with a window manager, only inside the program's own windows,
-        whose frame buttons and whose desktop menus would otherwise take the storm's input."""
-        while True:
-            x, y = self.target_point()
-            if not self.window_manager or any(
-                    box[0] <= x < box[2] and box[1] <= y < box[3]
-                    for box in map(self.on_screen, (self.main, self.keypad, self.status)) if box):
-                return x, y
+        whose frame buttons and whose desktop menus would otherwise take the storm's input; none
+        once the batch has resized the main window, which moves them."""
+        if not self.window_manager:
+            return self.target_point()
+        if resized:
+            return None
+        boxes = self.boxes()
+        return self.point_in_one(boxes) if boxes else None
 
     def keypad_point(self, box):
         """A point on the keypad; half of them in the strip left of the buttons, where a press
@@ -207,6 +214,7 @@ class Storm:
     def batch(self):
         """One xdotool run of a handful of random events."""
         args = []
+        resized = False  # the windows are no longer where the last refresh saw them
         for _ in range(self.rng.randint(1, 12)):
             kind = self.rng.choices(["keys", "hold", "move", "click", "drag", "resize", "focus"],
                                     [40, 5, 25, 15, 5, 8, 3])[0]
@@ -231,12 +239,15 @@ class Storm:
                 # xdotool waits 100 ms after a click unless told otherwise; twice is a double
                 # click.
                 repeat = self.rng.choice([1, 1, 1, 2])
-                args += ["mousemove", *self.click_point(), "click", "--repeat", repeat,
+                point = self.click_point(resized)
+                if point is None:
+                    continue
+                args += ["mousemove", *point, "click", "--repeat", repeat,
                          "--delay", self.rng.randint(0, 40), button]
                 self.counts["clicks"] += repeat
             elif kind == "drag":
                 box = self.on_screen(self.keypad)
-                if box is None:
+                if box is None or (resized and self.window_manager):
                     continue
                 x, y = self.keypad_point(box)
                 args += ["mousemove", x, y, "mousedown", 1]
@@ -248,6 +259,7 @@ class Storm:
                 self.counts["drags"] += 1
             elif kind == "resize":
                 args += ["windowsize", self.main, *self.random_size()]
+                resized = True
                 self.counts["resizes"] += 1
             else:
                 # Mostly the main window; an unmapped window cannot take the focus.
@@ -484,6 +496,10 @@ def main():
         phases["quit"] = time.time() - started - phases["start-up"] - phases["storm"]
     except StormFailure as e:
         failure = str(e)
+        try:
+            storm.desktop.screenshot().save(os.path.join(workdir, "failure.png"))
+        except Exception:  # a screen that cannot be read must not hide the failure
+            pass
     except Skip as e:
         print(f"skipped: {e}")
         return 77
