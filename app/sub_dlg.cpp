@@ -62,6 +62,9 @@ CSubDlg::CSubDlg() {
 }
 
 void CSubDlg::Create(QWidget* pParent) {
+    // A Wayland compositor gives the keyboard to every window it maps, and no program can hand
+    // it back: the game's keys typed while the keypad has it go on to the main window.
+    m_bPassesKeys = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     setParent(pParent, Qt::Tool | Qt::FramelessWindowHint);
     // Never shown as a caption; it names the window for assistive tools and test drivers.
     setWindowTitle(QStringLiteral("Mathwall2 keypad"));
@@ -121,7 +124,8 @@ void CSubDlg::paintEvent(QPaintEvent* /*pEvent*/) {
 
 void CSubDlg::keyPressEvent(QKeyEvent* pEvent) {
     // Enter presses the button that has the focus, or else is the OK command, which closes the
-    // keypad like Escape does; other keys do nothing here and never reach the main window.
+    // keypad like Escape does; other keys do nothing here and never reach the main window,
+    // unless the window system gave the keypad the keyboard on its own.
     const int nKey = pEvent->key();
     if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
         if (auto* pButton = qobject_cast<QPushButton*>(focusWidget())) {
@@ -131,6 +135,11 @@ void CSubDlg::keyPressEvent(QKeyEvent* pEvent) {
         }
     } else if (nKey == Qt::Key_Escape) {
         reject();
+    } else if (m_bPassesKeys && m_hMainWnd != nullptr) {
+        QKeyEvent passed(pEvent->type(), nKey, pEvent->modifiers(), pEvent->nativeScanCode(),
+                         pEvent->nativeVirtualKey(), pEvent->nativeModifiers(), pEvent->text(),
+                         pEvent->isAutoRepeat());
+        QCoreApplication::sendEvent(m_hMainWnd, &passed);
     }
 }
 

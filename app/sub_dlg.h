@@ -44,7 +44,8 @@ class CSubDlg final : public QDialog {
     bool StartSystemMove();
 
     bool m_bCreated = false;
-    QImage m_panel;  // the bevelled panel at the window's size, drawn once per size
+    bool m_bPassesKeys = false;  // keys other than Enter and Escape go on to the main window
+    QImage m_panel;              // the bevelled panel at the window's size, drawn once per size
     // The left button went down on the background, at m_pressAt, and no drag has started yet.
     bool m_bPressed = false;
     QPoint m_pressAt;
