@@ -22,7 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_windows as xw  # noqa: E402
-from desktops import Desktop, Skip  # noqa: E402
+from desktops import Desktop, Skip, wait_for  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 DESKTOP = sys.argv[2]
@@ -54,16 +54,6 @@ def check(condition, what):
     if not condition:
         failures.append(what)
     return condition
-
-
-def wait_for(predicate, seconds=5.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.1)
-    return predicate()
 
 
 def near(colour, expected, tolerance=16):

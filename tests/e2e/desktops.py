@@ -80,6 +80,17 @@ class Shot:
                        capture_output=True, timeout=60)
 
 
+def wait_for(predicate, seconds=5.0):
+    """predicate's first true answer within the time, else its last answer."""
+    end = time.time() + seconds
+    while time.time() < end:
+        result = predicate()
+        if result:
+            return result
+        time.sleep(0.05)
+    return predicate()
+
+
 def _run(argv, env=None, cwd=None):
     return subprocess.run(argv, env=env, cwd=cwd, check=True, capture_output=True,
                           timeout=60).stdout

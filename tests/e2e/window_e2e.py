@@ -12,6 +12,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktops import wait_for  # noqa: E402
+
 PROGRAM = os.path.abspath(sys.argv[1])
 FIELD_W, FIELD_H = 684, 441
 failures = []
@@ -67,16 +70,6 @@ def geometry(wid):
     values = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell",
                                                   str(wid)).split())
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-
-def wait_for(predicate, seconds=5.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        result = predicate()
-        if result:
-            return result
-        time.sleep(0.05)
-    return predicate()
 
 
 def count(shot, box, test):
