@@ -175,15 +175,24 @@ class Storm:
             return self.rng.randrange(SCREEN_W), self.rng.randrange(SCREEN_H)
         return self.point_in_one(boxes)
 
-    def click_point(self, resized):
+    def click_point(self, moved):
         """Where a click goes: with a window manager, only inside the program's own windows,
         whose frame buttons and whose desktop menus would otherwise take the storm's input; none
-        once the batch has resized the main window, which moves them."""
+        once the batch has resized or dragged the main window, which moves them."""
         if not self.window_manager:
             return self.target_point()
-        if resized:
+        if moved:
             return None
-        boxes = self.boxes()
+        # The status line lets clicks through around its letters: only where the main window
+        # lies under it do they stay the program's.
+        main = self.on_screen(self.main)
+        status = self.on_screen(self.status)
+        if main and status:
+            status = (max(main[0], status[0]), max(main[1], status[1]),
+                      min(main[2], status[2]), min(main[3], status[3]))
+        boxes = [(weight, box) for weight, box in ((5, main), (3, self.on_screen(self.keypad)),
+                                                    (2, status if main else None))
+                 if box and box[0] < box[2] and box[1] < box[3]]
         return self.point_in_one(boxes) if boxes else None
 
     def keypad_point(self, box):
@@ -214,7 +223,7 @@ class Storm:
     def batch(self):
         """One xdotool run of a handful of random events."""
         args = []
-        resized = False  # the windows are no longer where the last refresh saw them
+        moved = False  # the windows are no longer where the last refresh saw them
         for _ in range(self.rng.randint(1, 12)):
             kind = self.rng.choices(["keys", "hold", "move", "click", "drag", "resize", "focus"],
                                     [40, 5, 25, 15, 5, 8, 3])[0]
@@ -239,7 +248,7 @@ class Storm:
                 # xdotool waits 100 ms after a click unless told otherwise; twice is a double
                 # click.
                 repeat = self.rng.choice([1, 1, 1, 2])
-                point = self.click_point(resized)
+                point = self.click_point(moved)
                 if point is None:
                     continue
                 args += ["mousemove", *point, "click", "--repeat", repeat,
@@ -247,7 +256,7 @@ class Storm:
                 self.counts["clicks"] += repeat
             elif kind == "drag":
                 box = self.on_screen(self.keypad)
-                if box is None or (resized and self.window_manager):
+                if box is None or (moved and self.window_manager):
                     continue
                 x, y = self.keypad_point(box)
                 args += ["mousemove", x, y, "mousedown", 1]
@@ -257,9 +266,10 @@ class Storm:
                     args += ["mousemove", x, y]
                 args += ["mouseup", 1]
                 self.counts["drags"] += 1
+                moved = True
             elif kind == "resize":
                 args += ["windowsize", self.main, *self.random_size()]
-                resized = True
+                moved = True
                 self.counts["resizes"] += 1
             else:
                 # Mostly the main window; an unmapped window cannot take the focus.
