@@ -1,7 +1,6 @@
 #include "app/sub_dlg.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>

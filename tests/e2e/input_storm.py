@@ -508,6 +508,12 @@ def main():
         failure = str(e)
         try:
             storm.desktop.screenshot().save(os.path.join(workdir, "failure.png"))
+            if storm.main:
+                print("the main window as the window manager has it:",
+                      {name: xw.prop(storm.env, storm.main, name) for name in
+                       ("_NET_WM_STATE", "_NET_WM_DESKTOP", "WM_STATE")},
+                      xw.geometry(storm.env, storm.main),
+                      "current desktop", xw.prop(storm.env, "root", "_NET_CURRENT_DESKTOP"))
         except Exception:  # a screen that cannot be read must not hide the failure
             pass
     except Skip as e:

@@ -21,8 +21,10 @@ def geometry(env, wid):
 
 
 def prop(env, wid, name):
-    """The text after '=' of one property as xprop prints it, or None when it is not set."""
-    out = _run(env, "xprop", "-id", str(wid), name).strip()
+    """The text after '=' of one property as xprop prints it, or None when it is not set; wid
+    "root" reads the root window's."""
+    where = ["-root"] if wid == "root" else ["-id", str(wid)]
+    out = _run(env, "xprop", *where, name).strip()
     if "=" in out:
         return out.split("=", 1)[1].strip()
     # WM_TRANSIENT_FOR(WINDOW): window id # 0x...; an unset one reads "...:  not found."
@@ -51,21 +53,17 @@ def outer(env, wid):
     return g[0] - left, g[1] - top, g[2] + left + right, g[3] + top + bottom
 
 
+def _root_windows(env, name):
+    return [int(i, 16) for i in re.findall(r"0x[0-9a-f]+", prop(env, "root", name) or "")]
+
+
 def stacking(env):
     """The managed windows from bottom to top, as the window manager stacks them."""
-    out = _run(env, "xprop", "-root", "_NET_CLIENT_LIST_STACKING")
-    ids = re.findall(r"0x[0-9a-f]+", out.split("=", 1)[1] if "=" in out else "")
-    return [int(i, 16) for i in ids]
+    return _root_windows(env, "_NET_CLIENT_LIST_STACKING")
 
 
 def client_list(env):
-    out = _run(env, "xprop", "-root", "_NET_CLIENT_LIST")
-    return [int(i, 16) for i in re.findall(r"0x[0-9a-f]+", out.split("=", 1)[1] if "=" in out else "")]
-
-
-def active_window(env):
-    ids = re.findall(r"0x[0-9a-f]+", _run(env, "xprop", "-root", "_NET_ACTIVE_WINDOW"))
-    return int(ids[0], 16) if ids else None
+    return _root_windows(env, "_NET_CLIENT_LIST")
 
 
 def focused_window(env):
