@@ -39,6 +39,8 @@ PADDLE_KEYS = ["Left", "Right", "a", "d"]
 # Long enough for a program under AddressSanitizer to work off a backlog of 4K repaints.
 ANSWER_SECONDS = 30
 PROBE_EVERY = 3.0
+# Room for a frame above and left of where the probe puts the client area.
+MARGIN = 40
 
 
 class StormFailure(Exception):
@@ -379,13 +381,15 @@ class Storm:
         self.refresh()
         if self.main not in self.geometry:
             raise StormFailure("the main window is not showing")
-        old_x, old_y, w, h = self.geometry[self.main]
-        pad_w = self.geometry.get(self.keypad, (0, 0, 122, 0))[2]
+        old_x, old_y, _, _ = self.geometry[self.main]
+        # The frame and the keypad fit too: a window manager keeps windows on the screen.
+        _, _, w, h = xw.outer(self.env, self.main) or self.geometry[self.main]
+        _, _, pad_w, pad_h = xw.geometry(self.env, self.keypad) or (0, 0, 122, 193)
         x, y = old_x, old_y
         # The window has to move: staying put would line nothing up anew.
         while (x, y) == (old_x, old_y):
-            x = self.rng.randint(0, max(0, SCREEN_W - w - pad_w))
-            y = self.rng.randint(0, max(0, SCREEN_H - h))
+            x = self.rng.randint(MARGIN, max(MARGIN, SCREEN_W - w - pad_w))
+            y = self.rng.randint(MARGIN, max(MARGIN, SCREEN_H - max(h, pad_h)))
         self.xdo("windowmove", self.main, x, y, check=False)
         self.counts["probes"] += 1
 
