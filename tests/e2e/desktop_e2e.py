@@ -275,17 +275,24 @@ def run_x11(desktop, game):
           "and still off the task bar")
     check_stacking(x, main, companions, "after the keypad came back")
 
-    # Every box hands the keyboard back to the game when it closes.
-    for key, name, answer, code in (("Escape", QUIT_NAME, "Escape", 0x33),
-                                    ("F1", ABOUT_NAME, "Escape", 0x34)):
-        desktop.keys(key)
+    # Every box hands the keyboard back to the game when it closes. The close box is the
+    # window manager's: it is asked to close the window as its close box would.
+    def close_box():
+        subprocess.run(["wmctrl", "-i", "-c", hex(main)], env=x.env)
+    asks = [(lambda: desktop.keys("Escape"), "Escape", QUIT_NAME, 0x33),
+            (lambda: desktop.keys("F1"), "F1", ABOUT_NAME, 0x34)]
+    if desktop.wm_name:
+        asks.append((close_box, "the close box", QUIT_NAME, 0x35))
+    for ask, how, name, code in asks:
+        ask()
         box = wait_for(lambda: x.find(name), 5)
-        if not check(box is not None, f"{key} opens the box {name}"):
+        if not check(box is not None, f"{how} opens the box {name}"):
             continue
         focused = wait_for(lambda: xw.focused_window(x.env) == box, 3)
         check(focused, f"the box {name} has the keyboard")
-        desktop.keys(answer)
-        check(wait_for(lambda: x.find(name) is None, 3), f"{answer} closes it")
+        desktop.keys("Escape")
+        check(wait_for(lambda: x.find(name) is None, 3), "Escape closes it")
+        check(game.process.poll() is None, "and the game goes on")
         desktop.keys(chr(code))
         check(game.saw_key(code), f"the keyboard reaches the game after the box {name}")
 
@@ -358,7 +365,7 @@ def run_wayland(desktop, game):
 
 
 def main():
-    for tool in ("xdotool", "xwininfo", "xprop"):
+    for tool in ("xdotool", "xwininfo", "xprop", "wmctrl"):
         if shutil.which(tool) is None:
             print(f"skipped: {tool} is not installed")
             return 77
