@@ -158,11 +158,14 @@ def check_hints(x, main, keypad, status):
 
 
 def check_stacking(x, main, companions, when):
-    order = xw.stacking(x.env)
-    if not order:
+    if not xw.stacking(x.env):
         return  # no window manager stacks anything
-    check(all(w in order and order.index(w) > order.index(main) for w in companions),
-          f"the companions stand above the main window {when}")
+
+    def above():
+        order = xw.stacking(x.env)
+        return main in order and all(w in order and order.index(w) > order.index(main)
+                                     for w in companions)
+    check(wait_for(above, 3), f"the companions stand above the main window {when}")
 
 
 def check_status_shown(desktop, origin, keypad_box=None):
@@ -353,9 +356,11 @@ def run_wayland(desktop, game):
     check(abs((x1 - x0) - FIELD_W) <= 4 and abs((y1 - y0) - FIELD_H) <= 4,
           f"the field is {FIELD_W} x {FIELD_H}: {x1 - x0 + 1} x {y1 - y0 + 1}")
     check(check_status_shown(desktop, (x0, y0)), "the status line's letters over the field")
-    edge = sum(1 for y in range(0, shot.height, 4) for x in range(0, shot.width, 4)
-               if near(shot.at(x, y), PANEL_EDGE, 10))
-    check(edge > 20, "the keypad shows somewhere")
+    def keypad_shows():
+        s = desktop.screenshot()
+        return sum(1 for y in range(0, s.height, 4) for x in range(0, s.width, 4)
+                   if near(s.at(x, y), PANEL_EDGE, 10)) > 20
+    check(wait_for(keypad_shows, 5), "the keypad shows somewhere")
     check(plays(desktop, (x0, y0, x1 - x0, y1 - y0)), "the game plays: the field changes")
     if not TAKES_INPUT:
         print("no input on this desktop: the keys are checked on its nested kind")
