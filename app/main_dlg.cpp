@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -326,16 +327,22 @@ void CMathwall2Dlg::RepositionChildren() {
     if (!m_dlgKeypad.IsWindow()) {
         return;
     }
+    PlaceChildren();
+    if (m_dlgStatus.IsWindow() && !m_bStatusInField) {
+        m_placementCheck.start();
+    }
+}
+
+void CMathwall2Dlg::PlaceChildren() {
     // The frame as the window manager last described it; the widget's own idea of its frame is
-    // only brought up to date by the next move or resize.
+    // only brought up to date by the next move or resize. Before the window manager has said,
+    // Qt measures the frame from the window tree, which in the middle of framing the window
+    // can come out negative: no frame, until the next look.
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const QPoint client = mapToGlobal(QPoint(0, 0));
-    m_dlgKeypad.move(client.x() + width() + frame.right(), client.y());
+    m_dlgKeypad.move(client.x() + width() + std::max(frame.right(), 0), client.y());
     if (m_dlgStatus.IsWindow()) {
         m_dlgStatus.move(client);
-        if (!m_bStatusInField) {
-            m_placementCheck.start();
-        }
     }
 }
 
@@ -343,6 +350,8 @@ void CMathwall2Dlg::CheckStatusPlacement() {
     if (m_bStatusInField || !m_dlgStatus.IsWindow() || !m_dlgStatus.isVisible()) {
         return;
     }
+    // A frame the window manager described after the last placement is taken in now.
+    PlaceChildren();
     const std::optional<QPoint> status = x11::ScreenOrigin(m_dlgStatus);
     const std::optional<QPoint> client = x11::ScreenOrigin(*this);
     if (!status || !client || *status == *client) {

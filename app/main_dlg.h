@@ -71,6 +71,8 @@ class CMathwall2Dlg final : public QDialog {
     void ReleaseGame();
     void NoteFirstFrame();
     void TakeKeyboardBack();
+    // Moves the keypad and the status line to their places against this window.
+    void PlaceChildren();
     // Reads back where the window system put the status line, and draws the line in the field
     // from then on if it is not where it was asked to go.
     void CheckStatusPlacement();

@@ -205,7 +205,8 @@ def run_x11(desktop, game):
     check_stacking(x, main, companions, "at start")
     if not COMPOSITOR_PLACES:
         check(wait_for(lambda: x.layout(main, keypad, status), 5),
-              "the keypad at the frame's right edge, the status line at the client origin")
+              "the keypad at the frame's right edge, the status line at the client origin: "
+              f"{[xw.outer(x.env, main)] + [xw.geometry(x.env, w) for w in (keypad, status)]}")
     client = xw.geometry(x.env, main)
     if SCREEN_AS_SEEN:
         # Weston does not tell the X server where it put the keypad: there it is found on the
