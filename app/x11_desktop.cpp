@@ -76,41 +76,44 @@ bool Supports(xcb_connection_t* pConnection, xcb_atom_t atom) {
 constexpr std::uint32_t kMoveResizeMove = 8;
 constexpr std::uint32_t kMoveResizeCancel = 11;
 
-// from: where the move starts, in the server's pixels; none for where the pointer is now.
+Reply<xcb_query_pointer_reply_t> QueryPointer(xcb_connection_t* pConnection) {
+    return Take(xcb_query_pointer_reply(
+        pConnection, xcb_query_pointer(pConnection, Root(pConnection)), nullptr));
+}
+
+// at: where the move starts, in the server's pixels.
 bool SendMoveResize(xcb_connection_t* pConnection, const QWidget& window, std::uint32_t nDirection,
-                    std::optional<QPoint> from = std::nullopt) {
+                    QPoint at) {
     const xcb_atom_t moveResize = Atom(pConnection, "_NET_WM_MOVERESIZE");
     if (moveResize == XCB_ATOM_NONE || !Supports(pConnection, moveResize) ||
         SupportingWindow(pConnection) == XCB_WINDOW_NONE) {
         return false;
-    }
-    const xcb_window_t root = Root(pConnection);
-    const auto pointer =
-        Take(xcb_query_pointer_reply(pConnection, xcb_query_pointer(pConnection, root), nullptr));
-    if (!pointer) {
-        return false;
-    }
-    if (nDirection == kMoveResizeCancel && (pointer->mask & XCB_BUTTON_MASK_1) != 0) {
-        return true;  // still held: the move goes on
     }
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = static_cast<xcb_window_t>(window.winId());
     message.type = moveResize;
-    const QPoint start = from.value_or(QPoint(pointer->root_x, pointer->root_y));
-    message.data.data32[0] = static_cast<std::uint32_t>(start.x());
-    message.data.data32[1] = static_cast<std::uint32_t>(start.y());
+    message.data.data32[0] = static_cast<std::uint32_t>(at.x());
+    message.data.data32[1] = static_cast<std::uint32_t>(at.y());
     message.data.data32[2] = nDirection;
     message.data.data32[3] = XCB_BUTTON_INDEX_1;
     message.data.data32[4] = 1;  // asked by an ordinary application
     // The window manager must be able to take the pointer that the press gave us.
     xcb_ungrab_pointer(pConnection, XCB_CURRENT_TIME);
-    xcb_send_event(pConnection, 0, root,
+    xcb_send_event(pConnection, 0, Root(pConnection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(pConnection);
     return true;
+}
+
+void CancelMoveIfReleased(xcb_connection_t* pConnection, const QWidget& window) {
+    const auto pointer = QueryPointer(pConnection);
+    if (pointer && (pointer->mask & XCB_BUTTON_MASK_1) == 0) {
+        SendMoveResize(pConnection, window, kMoveResizeCancel,
+                       QPoint(pointer->root_x, pointer->root_y));
+    }
 }
 
 }  // namespace
@@ -138,8 +141,7 @@ std::optional<QPoint> PointerPosition() {
     if (pConnection == nullptr) {
         return std::nullopt;
     }
-    const auto pointer = Take(xcb_query_pointer_reply(
-        pConnection, xcb_query_pointer(pConnection, Root(pConnection)), nullptr));
+    const auto pointer = QueryPointer(pConnection);
     if (!pointer) {
         return std::nullopt;
     }
@@ -152,13 +154,13 @@ bool StartWindowManagerMove(const QWidget& window, QPoint from) {
         return false;
     }
     // Let go already: the window manager will take the pointer with no button to wait for.
-    SendMoveResize(pConnection, window, kMoveResizeCancel);
+    CancelMoveIfReleased(pConnection, window);
     return true;
 }
 
 void CancelWindowManagerMoveIfReleased(const QWidget& window) {
     if (xcb_connection_t* pConnection = Connection()) {
-        SendMoveResize(pConnection, window, kMoveResizeCancel);
+        CancelMoveIfReleased(pConnection, window);
     }
 }
 
