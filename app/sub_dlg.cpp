@@ -11,6 +11,7 @@
 #include <array>
 
 #include "app/dialog_units.h"
+#include "app/window_placement.h"
 #include "app/x11_desktop.h"
 #include "game/game_field.h"
 #include "render/gradient.h"
@@ -63,7 +64,7 @@ CSubDlg::CSubDlg() {
 void CSubDlg::Create(QWidget* pParent) {
     // A Wayland compositor gives the keyboard to every window it maps, and no program can hand
     // it back: the game's keys typed while the keypad has it go on to the main window.
-    m_bPassesKeys = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    m_bPassesKeys = IsWaylandPlatform(QGuiApplication::platformName());
     setParent(pParent, Qt::Tool | Qt::FramelessWindowHint);
     // Never shown as a caption; it names the window for assistive tools and test drivers.
     setWindowTitle(QStringLiteral("Mathwall2 keypad"));
