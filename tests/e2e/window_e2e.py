@@ -13,6 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktops  # noqa: E402
 from desktops import wait_for  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -34,27 +35,10 @@ def try_run(*args):
     return subprocess.run(args, capture_output=True, text=True, env=ENV)
 
 
-class Shot:
-    """A screenshot of the whole screen, as rows of RGB bytes."""
-
-    def __init__(self):
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
-                              capture_output=True, env=ENV).stdout
-        fields, pos = [], 0
-        while len(fields) < 4:
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[pos + 1:]
-
-    def at(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.pixels[i:i + 3])
+def Shot():
+    """A screenshot of the whole screen."""
+    return desktops.Shot(subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                                        check=True, capture_output=True, env=ENV).stdout)
 
 
 def near(colour, expected, tolerance=12):
