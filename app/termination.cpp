@@ -48,6 +48,7 @@ TerminationHandler::TerminationHandler(bool bDebugMode, QWidget& mainWindow) {
         mainWindow.close();
     });
     SetHandler(SIGINT, SIG_IGN);
+    SetHandler(SIGQUIT, SIG_IGN);
     SetHandler(SIGTERM, OnTerminationSignal);
     SetHandler(SIGHUP, OnTerminationSignal);
     m_bInstalled = true;
@@ -58,6 +59,7 @@ TerminationHandler::~TerminationHandler() {
         return;
     }
     SetHandler(SIGINT, SIG_DFL);
+    SetHandler(SIGQUIT, SIG_DFL);
     SetHandler(SIGTERM, SIG_DFL);
     SetHandler(SIGHUP, SIG_DFL);
     delete m_pNotifier;

@@ -7,10 +7,10 @@ class QWidget;
 
 namespace app {
 
-// In debug mode the console's interrupt (Ctrl+C) does not end the program, and a request to
-// end it (SIGTERM, or the terminal going away) closes the main window, which asks the quit
-// question. The signal handler only writes a byte into a pipe; the window thread does the rest.
-// Outside debug mode the signals keep their usual meaning.
+// In debug mode the console's interrupt and break keys (Ctrl+C, Ctrl+\) do not end the
+// program, and a request to end it (SIGTERM, or the terminal going away) closes the main
+// window, which asks the quit question. The signal handler only writes a byte into a pipe; the
+// window thread does the rest. Outside debug mode the signals keep their usual meaning.
 class TerminationHandler final : public QObject {
     Q_OBJECT
 

@@ -196,11 +196,12 @@ def main():
         check(wait_for(lambda: window("^Mathwall2$") is None, 3), "Escape answers No")
         check(game.poll() is None, "No keeps the program running")
 
-        # In debug mode Ctrl+C does not end the program; a termination request asks the quit
-        # question.
-        game.send_signal(signal.SIGINT)
-        time.sleep(0.5)
-        check(game.poll() is None, "Ctrl+C leaves the debug-mode program running")
+        # In debug mode Ctrl+C and Ctrl+\ do not end the program; a termination request asks
+        # the quit question.
+        for sig, key in ((signal.SIGINT, "Ctrl+C"), (signal.SIGQUIT, "Ctrl+\\")):
+            game.send_signal(sig)
+            time.sleep(0.5)
+            check(game.poll() is None, f"{key} leaves the debug-mode program running")
         answer_question(lambda: game.send_signal(signal.SIGTERM), "Escape",
                         "a termination request asks the quit question")
         wait_for(lambda: window("^Mathwall2$") is None, 3)
