@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "app/about_dlg.h"
@@ -174,25 +173,9 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
     }
     if (!m_bPainted) {
         m_bPainted = true;
-        NoteFirstFrame();
         // Shown at last: a window manager has framed the window by now, with a frame that may
         // not have moved the client area.
         RepositionChildren();
-    }
-}
-
-void CMathwall2Dlg::NoteFirstFrame() {
-    // For the start-up benchmark: the wall-clock time of the first frame, in nanoseconds.
-    const QByteArray path = qgetenv("MATHWALL2_FIRST_FRAME_FILE");
-    if (path.isEmpty()) {
-        return;
-    }
-    if (std::FILE* pFile = std::fopen(path.constData(), "w")) {
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        std::fprintf(pFile, "%lld\n",
-                     static_cast<long long>(
-                         std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fclose(pFile);
     }
 }
 

@@ -69,7 +69,6 @@ class CMathwall2Dlg final : public QDialog {
     void OnShowWindow(bool bShow);
     // Stops the loop thread, then lets go of the game and the companion windows, in that order.
     void ReleaseGame();
-    void NoteFirstFrame();
     void TakeKeyboardBack();
     // Moves the keypad and the status line to their places against this window.
     void PlaceChildren();
