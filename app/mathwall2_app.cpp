@@ -9,6 +9,7 @@
 
 #include "app/main_dlg.h"
 #include "app/qt_sound_output.h"
+#include "app/qt_translations.h"
 #include "app/resources.h"
 #include "app/termination.h"
 #include "platform/clock.h"
@@ -72,6 +73,7 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     QtArguments qtArguments(argc, argv);
     QApplication application(qtArguments.Count(), qtArguments.Values());
     InitResources();
+    const QtTranslations translations;
 
     // The stage pictures are looked up beside the program.
     g_strCurrentDir = QCoreApplication::applicationDirPath().toStdString();
