@@ -1,6 +1,7 @@
 #include "game/game_field.h"
 
 #include "game/constants.h"
+#include "render/question.h"
 
 namespace game {
 
@@ -14,13 +15,10 @@ CGameField::CGameField(platform::WindowHandle hWnd)
       m_hBrushRed(QColor(255, 0, 0)),
       m_hBrushPaddle(QColor(0, 0, 255)) {
     m_pSound->SetWindow(m_hWnd);
-    // The question line: a fixed-pitch Japanese Gothic, 60 pixels high, extra bold.
-    m_hFont.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
-                         QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
-    m_hFont.setPixelSize(60);
-    m_hFont.setWeight(QFont::ExtraBold);
-    m_hFont.setFixedPitch(true);
-    m_hFont.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
+    // The question line's cell, ascent plus descent, is 60 pixels high.
+    m_hFont = render::QuestionFont(
+        60, {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
+             QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
 }
 
 CGameField::LoopScope::LoopScope(CGameField& game) : m_game(game) {

@@ -1,5 +1,6 @@
 #include "render/question.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 #include "game/constants.h"
@@ -19,6 +20,34 @@ QString OperatorSymbol(int nOp) {
         default:
             return {};
     }
+}
+
+QFont QuestionFont(int nCellHeight, const QStringList& families) {
+    QFont font;
+    font.setFamilies(families);
+    font.setWeight(QFont::ExtraBold);
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
+    // A font's cell is taller than its em by a ratio of its own: scale by the ratio at the
+    // cell's height, then step to the largest size whose rounded cell still fits.
+    font.setPixelSize(nCellHeight);
+    const int nCellAtEm = QFontMetrics(font).height();
+    if (nCellAtEm <= 0) {
+        return font;
+    }
+    int nSize = std::max(1, (nCellHeight * nCellHeight + nCellAtEm / 2) / nCellAtEm);
+    const auto cellAt = [&font](int nPixels) {
+        font.setPixelSize(nPixels);
+        return QFontMetrics(font).height();
+    };
+    while (nSize > 1 && cellAt(nSize) > nCellHeight) {
+        --nSize;
+    }
+    while (cellAt(nSize + 1) <= nCellHeight) {
+        ++nSize;
+    }
+    font.setPixelSize(nSize);
+    return font;
 }
 
 QString QuestionLine(const game::BlockInfo& block) {

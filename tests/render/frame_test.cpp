@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include "render/question.h"
@@ -92,6 +93,41 @@ TEST_F(FrameTest, QuestionLineOnlyWithASelection) {
     for (int y = 0; y < 25; ++y) {
         for (int x = 180; x < 684; ++x) {
             ASSERT_NE(frame.pixel(x, y), kRed) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FrameTest, QuestionLineStandsInItsSixtyPixelCell) {
+    EXPECT_EQ(QFontMetrics(m_pGame->m_hFont).height(), 60);
+    Select(3);
+    const QImage frame = Render();
+    int nTop = frame.height();
+    int nBottom = -1;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 180; x < 684; ++x) {
+            if (frame.pixel(x, y) == kRed) {
+                nTop = std::min(nTop, y);
+                nBottom = std::max(nBottom, y);
+            }
+        }
+    }
+    EXPECT_GE(nTop, 25);
+    EXPECT_LT(nBottom, 25 + 60);
+    EXPECT_GT(nBottom - nTop, 30);
+}
+
+// Fonts differ in how much taller their cell is than their em, and their rounded cells may skip
+// a height.
+TEST(QuestionFontTest, TheCellIsTheLargestThatFitsTheHeightInAnyFamily) {
+    for (const char* pszFamily :
+         {"IPAGothic", "DejaVu Sans Mono", "DejaVu Serif", "Nimbus Roman"}) {
+        for (const int nCell : {60, 20, 97}) {
+            const QFont font = render::QuestionFont(nCell, {QString::fromLatin1(pszFamily)});
+            EXPECT_LE(QFontMetrics(font).height(), nCell) << pszFamily << " " << nCell;
+            EXPECT_GE(QFontMetrics(font).height(), nCell - 1) << pszFamily << " " << nCell;
+            QFont larger = font;
+            larger.setPixelSize(font.pixelSize() + 1);
+            EXPECT_GT(QFontMetrics(larger).height(), nCell) << pszFamily << " " << nCell;
         }
     }
 }
