@@ -1,5 +1,6 @@
 #include "app/sub_dlg.h"
 
+#include <qdrawutil.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -47,6 +48,9 @@ constexpr std::array<KeypadButton, 12> kButtons{{
 constexpr render::COLORREF kPanelEdge = 0x00FF6464;
 constexpr render::COLORREF kPanelInner = 0x00FFDCDC;
 constexpr int kPanelBorder = 10;
+// The raised dialog frame around the client area. Window managers frame a window without a
+// caption in their own ways or not at all, so the keypad draws its frame itself.
+constexpr int kDialogFrame = 3;
 // How long after asking for the window manager's move the program looks whether the button is
 // still down.
 constexpr int kMoveCheckMs = 250;
@@ -80,12 +84,13 @@ void CSubDlg::DestroyWindow() {
 
 void CSubDlg::OnInitDialog() {
     const QFontMetrics metrics(font());
-    setFixedSize(DialogSize(metrics, 81, 119));
+    setFixedSize(DialogSize(metrics, 81, 119)
+                     .grownBy(QMargins(kDialogFrame, kDialogFrame, kDialogFrame, kDialogFrame)));
     for (const KeypadButton& button : kButtons) {
         auto* pButton = new QPushButton(QString::fromUtf8(button.pszText), this);
         pButton->setObjectName(QString::number(button.nId));
-        pButton->setGeometry(
-            DialogRect(metrics, button.x, button.y, button.nWidth, button.nHeight));
+        pButton->setGeometry(DialogRect(metrics, button.x, button.y, button.nWidth, button.nHeight)
+                                 .translated(kDialogFrame, kDialogFrame));
         // Only the close and BackSpace buttons are tab stops.
         pButton->setFocusPolicy(button.nKey == 0 || button.nKey == 8 ? Qt::StrongFocus
                                                                      : Qt::ClickFocus);
@@ -109,9 +114,14 @@ void CSubDlg::OnHideKeypad() {
     }
 }
 
+QRect CSubDlg::ClientRect() const {
+    return rect().marginsRemoved(QMargins(kDialogFrame, kDialogFrame, kDialogFrame, kDialogFrame));
+}
+
 void CSubDlg::paintEvent(QPaintEvent* /*pEvent*/) {
+    const QRect client = ClientRect();
     const qreal dRatio = devicePixelRatioF();
-    const QSize pixels(qRound(width() * dRatio), qRound(height() * dRatio));
+    const QSize pixels(qRound(client.width() * dRatio), qRound(client.height() * dRatio));
     if (m_panel.size() != pixels) {
         m_panel = QImage(pixels, QImage::Format_RGB32);
         render::DrawBevelPanel(m_panel, {0, 0, pixels.width(), pixels.height()},
@@ -119,7 +129,9 @@ void CSubDlg::paintEvent(QPaintEvent* /*pEvent*/) {
         m_panel.setDevicePixelRatio(dRatio);
     }
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_panel);
+    const QBrush face = palette().button();
+    qDrawWinPanel(&painter, rect(), palette(), false, &face);
+    painter.drawImage(client.topLeft(), m_panel);
 }
 
 void CSubDlg::keyPressEvent(QKeyEvent* pEvent) {
@@ -144,7 +156,9 @@ void CSubDlg::keyPressEvent(QKeyEvent* pEvent) {
 }
 
 void CSubDlg::mousePressEvent(QMouseEvent* pEvent) {
-    if (pEvent->button() == Qt::LeftButton && m_hMainWnd != nullptr) {
+    // The frame is no part of the background: a press on it does nothing.
+    if (pEvent->button() == Qt::LeftButton && m_hMainWnd != nullptr &&
+        ClientRect().contains(pEvent->position().toPoint())) {
         m_bPressed = true;
         m_pressAt = pEvent->globalPosition().toPoint();
         m_pressOnServer = x11::PointerPosition();

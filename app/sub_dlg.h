@@ -11,9 +11,9 @@ class CGameField;
 
 namespace app {
 
-// The on-screen keypad beside the main window: ten digits and BackSpace feed the same key codes
-// into the game as the keyboard, "×" hides it, and a press on its background drags the main
-// window, which takes the keypad and the status line along.
+// The on-screen keypad beside the main window, in a dialog frame with no caption: ten digits and
+// BackSpace feed the same key codes into the game as the keyboard, "×" hides it, and a press on its
+// background drags the main window, which takes the keypad and the status line along.
 class CSubDlg final : public QDialog {
     Q_OBJECT
 
@@ -38,6 +38,8 @@ class CSubDlg final : public QDialog {
 
   private:
     void OnInitDialog();
+    // The window inside its dialog frame: the panel and the buttons.
+    [[nodiscard]] QRect ClientRect() const;
     void OnKey(unsigned nKey);
     void OnHideKeypad();
     // Hands the drag of the main window to the window system; false where it has no such move.

@@ -257,27 +257,51 @@ TEST_F(MainDlgTest, StatusWindowIsSeeThroughWhereWhite) {
 }
 
 // A press on the keypad's background drags the main window; the keypad and the status line
-// keep their places against it.
+// keep their places against it. A press on the keypad's frame does nothing.
 TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
     app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
-    const QPoint mainBefore = m_pDlg->pos();
-    const QPoint inside(3, 3);  // the panel's border, outside every button
-    const QPoint from = keypad.mapToGlobal(inside);
-    const QPoint to = from + QPoint(50, 30);
-    QMouseEvent press(QEvent::MouseButtonPress, inside, from, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&keypad, &press);
-    QMouseEvent move(QEvent::MouseMove, keypad.mapFromGlobal(to), to, Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&keypad, &move);
-    QMouseEvent release(QEvent::MouseButtonRelease, keypad.mapFromGlobal(to), to, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(&keypad, &release);
-    Pump();
-    EXPECT_EQ(m_pDlg->pos(), mainBefore + QPoint(50, 30));
-    EXPECT_EQ(keypad.pos(),
-              QPoint(m_pDlg->frameGeometry().right() + 1, m_pDlg->mapToGlobal(QPoint(0, 0)).y()));
-    EXPECT_EQ(m_pDlg->m_dlgStatus.pos(), m_pDlg->mapToGlobal(QPoint(0, 0)));
+    for (const auto& [inside, bMoves] : {std::pair{QPoint(1, 1), false},    // the frame
+                                         std::pair{QPoint(5, 5), true}}) {  // the panel's border
+        const QPoint mainBefore = m_pDlg->pos();
+        const QPoint from = keypad.mapToGlobal(inside);
+        const QPoint to = from + QPoint(50, 30);
+        QMouseEvent press(QEvent::MouseButtonPress, inside, from, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&keypad, &press);
+        QMouseEvent move(QEvent::MouseMove, keypad.mapFromGlobal(to), to, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&keypad, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, keypad.mapFromGlobal(to), to,
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&keypad, &release);
+        Pump();
+        EXPECT_EQ(m_pDlg->pos(), mainBefore + (bMoves ? QPoint(50, 30) : QPoint()));
+        EXPECT_EQ(keypad.pos(), QPoint(m_pDlg->frameGeometry().right() + 1,
+                                       m_pDlg->mapToGlobal(QPoint(0, 0)).y()));
+        EXPECT_EQ(m_pDlg->m_dlgStatus.pos(), m_pDlg->mapToGlobal(QPoint(0, 0)));
+    }
+}
+
+// The keypad has a raised dialog frame and no caption; inside it, the panel starts with its
+// outermost colour, and the buttons stand on the panel.
+TEST_F(MainDlgTest, TheKeypadStandsInADialogFrame) {
+    app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
+    EXPECT_TRUE(keypad.windowFlags() & Qt::FramelessWindowHint);
+    QImage look(keypad.size(), QImage::Format_RGB32);
+    keypad.render(&look);
+    const QPalette& palette = keypad.palette();
+    const int nMiddle = keypad.height() / 2;
+    EXPECT_EQ(look.pixel(0, nMiddle), palette.light().color().rgb());
+    EXPECT_EQ(look.pixel(keypad.width() - 1, nMiddle), palette.shadow().color().rgb());
+    EXPECT_EQ(look.pixel(2, nMiddle), palette.button().color().rgb());
+    EXPECT_EQ(look.pixel(3, nMiddle), qRgb(100, 100, 255));
+    EXPECT_EQ(look.pixel(keypad.width() - 4, nMiddle), qRgb(100, 100, 255));
+    EXPECT_EQ(look.pixel(keypad.width() / 2, 3), qRgb(100, 100, 255));
+    for (QPushButton* pButton : keypad.findChildren<QPushButton*>()) {
+        EXPECT_TRUE(
+            QRect(3, 3, keypad.width() - 6, keypad.height() - 6).contains(pButton->geometry()))
+            << pButton->text().toStdString();
+    }
 }
 
 // Escape never closes the status line, Enter does for the rest of the run; both close the

@@ -45,6 +45,7 @@ POINTER_DRIVES_MOVES = DESKTOP != "mutter-wayland"
 # hints ask for; the others take the hints.
 WM_DRAWS_ALL_BUTTONS = DESKTOP in ("openbox", "kwin-x11")
 PANEL_EDGE = (100, 100, 255)
+KEYPAD_FRAME = 3  # the keypad's dialog frame, around its panel
 
 failures = []
 
@@ -217,9 +218,13 @@ def run_x11(desktop, game):
         covered = (pad[0], pad[1], pad[0] + pad[2], pad[1] + pad[3]) if pad else None
         check(check_status_shown(desktop, client[:2], covered if COMPOSITOR_PLACES else None),
               "the status line's letters over the field, the field between them")
-        check(pad is not None and wait_for(lambda: near(desktop.screenshot().at(
-            pad[0] + 1, pad[1] + pad[3] // 2), PANEL_EDGE), 3),
-              "the keypad shows its panel, above the main window")
+        def framed_panel():
+            shot = desktop.screenshot()
+            middle = pad[1] + pad[3] // 2
+            return (not near(shot.at(pad[0], middle), PANEL_EDGE) and
+                    near(shot.at(pad[0] + KEYPAD_FRAME, middle), PANEL_EDGE))
+        check(pad is not None and wait_for(framed_panel, 3),
+              "the keypad shows its panel in its dialog frame, above the main window")
 
     check(plays(desktop, client), "the game plays: the field changes")
     if not TAKES_INPUT:
@@ -249,7 +254,7 @@ def run_x11(desktop, game):
         # A drag on the keypad's left strip, at a hand's pace, moves all three alike.
         before = xw.geometry(x.env, main)
         pad = xw.geometry(x.env, keypad)
-        px, py = pad[0] + 4, pad[1] + pad[3] // 2
+        px, py = pad[0] + KEYPAD_FRAME + 3, pad[1] + pad[3] // 2
         subprocess.run(["xdotool", "mousemove", str(px), str(py), "mousedown", "1", "sleep", "0.3",
                         "mousemove", str(px - 80), str(py + 60), "sleep", "0.3",
                         "mousemove", str(px - 160), str(py + 120), "sleep", "0.3", "mouseup", "1"],
@@ -262,7 +267,7 @@ def run_x11(desktop, game):
 
     # The keypad's close button hides it and hands the keyboard back.
     pad = xw.geometry(x.env, keypad)
-    desktop.click(pad[0] + pad[2] * 755 // 810, pad[1] + pad[3] * 6 // 119)
+    desktop.click(*close_button(pad))
     check(wait_for(lambda: xw.geometry(x.env, keypad) is None, 3), "× hides the keypad")
     desktop.keys("2")
     check(game.saw_key(0x32), "the keyboard reaches the game after ×")
@@ -324,13 +329,20 @@ def plays(desktop, client):
         desktop.screenshot()), 5)
 
 
+def close_button(pad):
+    """The middle of the keypad's × button, at (75.5, 6) of its 81 x 119 units inside the
+    frame."""
+    w, h = pad[2] - 2 * KEYPAD_FRAME, pad[3] - 2 * KEYPAD_FRAME
+    return pad[0] + KEYPAD_FRAME + w * 755 // 810, pad[1] + KEYPAD_FRAME + h * 6 // 119
+
+
 def panel_box(shot, size):
-    """The keypad of the given size on a screenshot: (x, y, width, height), its corner the
-    first pixel of its panel's outermost colour."""
+    """The keypad of the given size on a screenshot: (x, y, width, height), found by the first
+    pixel of its panel's outermost colour, inside its frame."""
     for y in range(shot.height):
         for x in range(shot.width):
             if shot.at(x, y) == PANEL_EDGE and shot.at(x, y + 1) == PANEL_EDGE:
-                return x, y, size[0], size[1]
+                return x - KEYPAD_FRAME, y - KEYPAD_FRAME, size[0], size[1]
     return None
 
 

@@ -18,6 +18,7 @@ from desktops import wait_for  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 FIELD_W, FIELD_H = 684, 441
+KEYPAD_FRAME = 3  # the keypad's dialog frame, around its panel
 failures = []
 
 
@@ -113,7 +114,9 @@ def main():
         check(pad_id is not None, "the keypad shows")
         px, py, pw, ph = geometry(pad_id)
         check(px == mx + mw and py == my, "the keypad hangs on the main window's right side")
-        check(near(shot.at(px + 1, py + ph // 2), (100, 100, 255), 16), "keypad panel edge colour")
+        check(not near(shot.at(px + 1, py + ph // 2), (100, 100, 255), 16) and
+              near(shot.at(px + KEYPAD_FRAME, py + ph // 2), (100, 100, 255), 16),
+              "the keypad's panel, edge colour outermost, in a dialog frame")
         check(shot.at(px + pw // 2, py + ph - 4) != (0, 0, 0), "keypad panel is painted")
 
         # A block turns red and its question appears; typing adds to it.
@@ -146,8 +149,11 @@ def main():
             run("xdotool", "key", "Pause")
             check(grown, "typed digits show at the end of the question line")
 
-        # The close button hides the keypad; then the paddle follows the mouse.
-        run("xdotool", "mousemove", str(px + pw * 755 // 810), str(py + ph * 6 // 119), "click", "1")
+        # The close button hides the keypad; then the paddle follows the mouse. The × button is
+        # at (75.5, 6) of the keypad's 81 x 119 units, inside its frame.
+        cw, ch = pw - 2 * KEYPAD_FRAME, ph - 2 * KEYPAD_FRAME
+        run("xdotool", "mousemove", str(px + KEYPAD_FRAME + cw * 755 // 810),
+            str(py + KEYPAD_FRAME + ch * 6 // 119), "click", "1")
         check(wait_for(lambda: window("Mathwall2 keypad") is None, 3), "× hides the keypad")
         run("xdotool", "mousemove", str(mx + 500), str(my + 300))
 
