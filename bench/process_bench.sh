@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process figures of the real program in a real X server (Xvfb):
-#  - time from the start of the process to its first painted frame (best and median of runs);
+#  - time from the start of the process to its first painted frame (best and median of runs),
+#    as bench/first_frame_watch sees it through the X server;
 #  - CPU use, in % of one core, of the program and of the X server while the game plays for
 #    a while at the field's own size and at 1920 x 1080;
 #  - the program's peak resident memory.
@@ -30,16 +31,20 @@ ticks() {  # user + system time of a process, in clock ticks
 }
 hz=$(getconf CLK_TCK)
 
-# Start-up: the first frame, over several cold-cache-free runs.
+# Start-up: from the exec to the first frame the X server is given, over several
+# cold-cache-free runs; the watcher starts the program, times it and ends it.
+watch="$(dirname "$program")/bench/first_frame_watch"
+if [ ! -x "$watch" ]; then
+  echo "$watch is missing: it is built with the benchmarks where libxcb-damage0-dev is installed" >&2
+  exit 1
+fi
 times=()
-for run in 1 2 3 4 5 6 7; do
-  rm -f "$work/first"
-  start=$(date +%s%N)
-  MATHWALL2_FIRST_FRAME_FILE="$work/first" "$program" >/dev/null 2>&1 &
-  game=$!
-  for _ in $(seq 400); do [ -s "$work/first" ] && break; sleep 0.01; done
-  times+=($(( ($(cat "$work/first") - start) / 1000 )))
-  kill "$game"; wait "$game" 2>/dev/null || true; game=
+for _ in 1 2 3 4 5 6 7; do
+  if ! time_us=$("$watch" "$program" 2>"$work/watch.log"); then
+    cat "$work/watch.log" >&2
+    exit 1
+  fi
+  times+=("$time_us")
 done
 sorted=($(printf '%s\n' "${times[@]}" | sort -n))
 echo "first frame after start: best $(( sorted[0] / 1000 )).$(( sorted[0] % 1000 / 100 )) ms," \
