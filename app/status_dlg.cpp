@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShowEvent>
+#include <cmath>
 
 #include "app/dialog_units.h"
 #include "app/strings.h"
@@ -66,32 +67,63 @@ void CStatusDlg::PaintText(QPainter& painter) const {
     painter.restore();
 }
 
-void CStatusDlg::ApplyColourKey() {
-    // The text alone on the key colour: rendering the window itself would clip to its old mask.
-    QImage rendering(size(), QImage::Format_RGB32);
-    rendering.fill(m_crKey);
-    {
-        QPainter painter(&rendering);
-        m_pText->render(&painter, m_pText->pos());
-    }
-    // One rectangle per run of pixels in a row that are not the key colour.
+namespace {
+
+// One rectangle per run of pixels in a row that are not the key colour.
+QRegion NotKeyColour(const QImage& rendering, QRgb key) {
     QRegion visible;
     for (int y = 0; y < rendering.height(); ++y) {
         const auto* pLine = reinterpret_cast<const QRgb*>(rendering.constScanLine(y));
         for (int x = 0; x < rendering.width();) {
-            if (pLine[x] == m_crKey.rgb()) {
+            if (pLine[x] == key) {
                 ++x;
                 continue;
             }
             const int nStart = x;
-            while (x < rendering.width() && pLine[x] != m_crKey.rgb()) {
+            while (x < rendering.width() && pLine[x] != key) {
                 ++x;
             }
             visible += QRect(nStart, y, x - nStart, 1);
         }
     }
-    // An empty mask would mean no mask at all: before the first line, keep a single pixel.
-    setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : visible);
+    return visible;
+}
+
+// The window's own pixels that a region of its screen pixels touches.
+QRegion Covering(const QRegion& pixels, qreal dRatio) {
+    QRegion cover;
+    for (const QRect& rect : pixels) {
+        const QPoint topLeft(static_cast<int>(std::floor(rect.left() / dRatio)),
+                             static_cast<int>(std::floor(rect.top() / dRatio)));
+        const QPoint end(static_cast<int>(std::ceil((rect.right() + 1) / dRatio)),
+                         static_cast<int>(std::ceil((rect.bottom() + 1) / dRatio)));
+        cover += QRect(topLeft, end - QPoint(1, 1));
+    }
+    return cover;
+}
+
+}  // namespace
+
+void CStatusDlg::ApplyColourKey() {
+    // The text alone on the key colour, at the screen's density, where glyph edges fall between
+    // the window's own pixels: rendering the window itself would clip to its old mask.
+    const qreal dRatio = devicePixelRatioF();
+    QImage rendering(QSize(qRound(width() * dRatio), qRound(height() * dRatio)),
+                     QImage::Format_RGB32);
+    rendering.setDevicePixelRatio(dRatio);
+    rendering.fill(m_crKey);
+    {
+        QPainter painter(&rendering);
+        m_pText->render(&painter, m_pText->pos());
+    }
+    m_screenShape = NotKeyColour(rendering, m_crKey.rgb());
+    // Qt's mask, in the window's own pixels, covers the whole text; on X11 the window is then
+    // shaped to its screen pixels. An empty mask would mean no mask at all: before the first
+    // line, keep a single pixel.
+    setMask(m_screenShape.isEmpty() ? QRegion(0, 0, 1, 1) : Covering(m_screenShape, dRatio));
+    if (!m_screenShape.isEmpty()) {
+        x11::ShapeWindow(*this, m_screenShape);
+    }
 }
 
 void CStatusDlg::keyPressEvent(QKeyEvent* pEvent) {
@@ -112,6 +144,10 @@ void CStatusDlg::showEvent(QShowEvent* pEvent) {
         x11::KeepOffTaskbar(*this);
     }
     QDialog::showEvent(pEvent);
+    // Creating the window gave it Qt's mask.
+    if (!m_screenShape.isEmpty()) {
+        x11::ShapeWindow(*this, m_screenShape);
+    }
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QRegion>
 
 class QLabel;
 class QPainter;
@@ -27,6 +28,8 @@ class CStatusDlg final : public QDialog {
     // another window's painter: for an owner that shows the line itself.
     [[nodiscard]] QRect TextRect() const;
     void PaintText(QPainter& painter) const;
+    // The window's shape in screen pixels: the pixels of the line that are not the key colour.
+    [[nodiscard]] const QRegion& ScreenShape() const { return m_screenShape; }
 
     const QColor m_crKey{255, 255, 255};
     int m_nStatusStage = 0;
@@ -45,6 +48,7 @@ class CStatusDlg final : public QDialog {
     void ApplyColourKey();
 
     QLabel* m_pText = nullptr;  // control 1015
+    QRegion m_screenShape;
     bool m_bCreated = false;
 };
 

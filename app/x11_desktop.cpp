@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #ifdef MW_HAVE_XCB
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 #endif
 
 namespace app::x11 {
@@ -194,6 +196,24 @@ std::optional<QPoint> ScreenOrigin(const QWidget& window) {
     return QPoint(reply->dst_x, reply->dst_y);
 }
 
+void ShapeWindow(const QWidget& window, const QRegion& shape) {
+    xcb_connection_t* pConnection = Connection();
+    if (pConnection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
+        return;
+    }
+    std::vector<xcb_rectangle_t> rectangles;
+    rectangles.reserve(static_cast<std::size_t>(shape.rectCount()));
+    for (const QRect& rect : shape) {
+        rectangles.push_back(
+            {static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+             static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())});
+    }
+    xcb_shape_rectangles(pConnection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
+                         XCB_CLIP_ORDERING_UNSORTED, static_cast<xcb_window_t>(window.winId()), 0,
+                         0, static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
+    xcb_flush(pConnection);
+}
+
 #else
 
 QString WindowManagerName() {
@@ -215,6 +235,8 @@ void KeepOffTaskbar(QWidget& /*window*/) {}
 std::optional<QPoint> ScreenOrigin(const QWidget& /*window*/) {
     return std::nullopt;
 }
+
+void ShapeWindow(const QWidget& /*window*/, const QRegion& /*shape*/) {}
 
 #endif
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 #include <optional>
 
@@ -34,5 +35,9 @@ void KeepOffTaskbar(QWidget& window);
 // Where the top-left corner of window's client area is on the screen, in the X server's own
 // pixels, as the server has it at this moment: not where the program last asked it to go.
 std::optional<QPoint> ScreenOrigin(const QWidget& window);
+
+// Shapes window to shape, given in the X server's pixels, which are finer than the window's own
+// on a scaled screen (Qt's mask is in the window's own). The window must have been created.
+void ShapeWindow(const QWidget& window, const QRegion& shape);
 
 }  // namespace app::x11

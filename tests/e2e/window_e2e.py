@@ -67,6 +67,30 @@ YELLOW = (255, 255, 0)
 BLUE = (0, 0, 255)
 
 
+def check_scaled_status_line(workdir):
+    """On a screen of two device pixels per pixel the status line is shaped to its letters in
+    the screen's pixels: no white key colour shows between them, and the letters are whole."""
+    scaled = subprocess.Popen([PROGRAM], env=dict(ENV, QT_SCALE_FACTOR="2"), cwd=workdir,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        status_id = wait_for(lambda: window("Mathwall2 status"), 10)
+        check(status_id is not None, "at twice the density the status line shows")
+        if status_id is None:
+            return
+        time.sleep(0.5)
+        sx, sy, sw, sh = geometry(status_id)
+        shot = Shot()
+        box = (sx, sy, sx + sw, sy + sh)
+        white = count(shot, box, lambda c: c == (255, 255, 255))
+        dark = count(shot, box, lambda c: max(c) < 80)
+        check(white == 0 and dark > 400,
+              f"at twice the density, the letters whole and no white between them: {white} white,"
+              f" {dark} dark pixels")
+    finally:
+        scaled.kill()
+        scaled.wait()
+
+
 def main():
     global ENV
     for tool in ("Xvfb", "xdotool", "import"):
@@ -233,6 +257,8 @@ def main():
         quiet = subprocess.run(["timeout", "-s", "KILL", "4", PROGRAM, "-K40", "x"],
                                capture_output=True, env=ENV, cwd=workdir)
         check(quiet.stdout == b"", "without the switch nothing is printed")
+
+        check_scaled_status_line(workdir)
     except Exception:
         failures.append("the driver stopped")
         raise
