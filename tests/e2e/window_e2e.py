@@ -32,6 +32,10 @@ def run(*args):
     return subprocess.run(args, check=True, capture_output=True, text=True, env=ENV).stdout
 
 
+def run_bytes(*args):
+    return subprocess.run(args, check=True, capture_output=True, env=ENV).stdout
+
+
 def try_run(*args):
     return subprocess.run(args, capture_output=True, text=True, env=ENV)
 
@@ -89,6 +93,49 @@ def check_scaled_status_line(workdir):
     finally:
         scaled.kill()
         scaled.wait()
+
+
+def quit_box_look(workdir, language):
+    """The quit question as the program shows it to a user of the given language (none: the
+    locale's own): the box's size and pixels."""
+    env = {k: v for k, v in ENV.items() if k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES")}
+    env["LANG"] = "C.UTF-8"
+    if language:
+        env["LANGUAGE"] = language
+    program = subprocess.Popen([PROGRAM], env=env, cwd=workdir,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        # Found by its size: where the locale is missing, the legacy caption is not UTF-8.
+        def main_window():
+            found = try_run("xdotool", "search", "--onlyvisible", "--pid", str(program.pid)).stdout
+            return next((int(w) for w in found.split()
+                         if geometry(int(w))[2:] == (FIELD_W, FIELD_H)), None)
+        main_id = wait_for(main_window, 10)
+        if main_id is None:
+            return None
+        run("xdotool", "windowfocus", "--sync", str(main_id))
+        run("xdotool", "key", "Escape")
+        box = wait_for(lambda: window("^Mathwall2$"), 5)
+        if box is None:
+            return None
+        time.sleep(0.5)
+        return geometry(box)[2:], run_bytes("import", "-window", str(box), "-depth", "8", "ppm:-")
+    finally:
+        program.kill()
+        program.wait()
+        wait_for(lambda: window("Mathwall2") is None, 5)
+
+
+def check_quit_buttons_follow_the_language(workdir):
+    """Qt's buttons read はい and いいえ for a Japanese user: the quit question looks the same
+    each time in English and otherwise in Japanese. The language alone is set, which leaves the
+    fonts as they are, so only the buttons can differ."""
+    looks = [quit_box_look(workdir, language) for language in (None, None, "ja")]
+    check(None not in looks, "the quit question shows on each desktop")
+    if None not in looks:
+        check(looks[0] == looks[1] and looks[2] != looks[0],
+              "the quit question's buttons are Qt's English ones, and Japanese for a Japanese "
+              "user")
 
 
 def main():
@@ -259,6 +306,7 @@ def main():
         check(quiet.stdout == b"", "without the switch nothing is printed")
 
         check_scaled_status_line(workdir)
+        check_quit_buttons_follow_the_language(workdir)
     except Exception:
         failures.append("the driver stopped")
         raise
