@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "platform/random.h"
@@ -60,15 +60,18 @@ TEST_F(ScriptedRunTest, ClearsTheFirstThreeStages) {
 }
 
 // The same kind of run with a paint after every step, as the window makes them; the first
-// frame and the first frame with a question are saved as pictures and checked.
+// frame and the first frame with a question are saved as pictures, in a folder of the test's own,
+// and checked.
 TEST_F(ScriptedRunTest, PaintsEveryFrameOfTheFirstStage) {
     MakeGame();
     platform::SeedRandom(7);
     m_pGame->InitSurface();
     test::HeadlessPlayer player(*m_pGame);
     QImage frame(684, 441, QImage::Format_RGB32);
-    const QString strFirst = QDir::temp().filePath(QStringLiteral("mathwall2_first_frame.png"));
-    const QString strQuestion = QDir::temp().filePath(QStringLiteral("mathwall2_question.png"));
+    const QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    const QString strFirst = pictures.filePath(QStringLiteral("first_frame.png"));
+    const QString strQuestion = pictures.filePath(QStringLiteral("question.png"));
     bool bQuestionSaved = false;
     const auto paint = [&] {
         QPainter painter(&frame);
