@@ -46,6 +46,16 @@ const char* QtPlatformToChoose() {
     return nullptr;
 }
 
+bool FindsGraphicalSession() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
 int CMathwall2App::InitInstance(int argc, char** argv) {
     if (HasDebugSwitch(argc, argv)) {
         g_bDebugMode = 1;
@@ -66,6 +76,13 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     // server costs less than the round trip that shared-memory images need before each paint.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+    if (!FindsGraphicalSession()) {
+        // Qt would end the program with advice to reinstall it.
+        std::fprintf(stderr,
+                     "mathwall2: no graphical session was found (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set); start the game from a desktop session.\n");
+        return 1;
     }
     if (const char* pszPlatform = QtPlatformToChoose()) {
         qputenv("QT_QPA_PLATFORM", pszPlatform);

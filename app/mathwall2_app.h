@@ -25,6 +25,10 @@ bool HasDebugSwitch(int argc, const char* const* argv);
 // wherever an X server is there, unless the user named a platform in QT_QPA_PLATFORM.
 const char* QtPlatformToChoose();
 
+// False where the program cannot show a window: on a desktop system with neither an X server
+// nor a Wayland compositor named in the environment, and no Qt platform chosen.
+bool FindsGraphicalSession();
+
 // The command line as Qt is given it: the program's name and nothing else, so that no argument
 // of ours can be taken for one of Qt's own options. It must outlive the application object.
 class QtArguments {

@@ -36,12 +36,14 @@ TEST(StartUpTest, OnlyTheExactSwitchAfterTheNameTurnsOnDebugMode) {
 
 // On a Wayland desktop with XWayland the program goes through X11, where its companion windows
 // can be placed; a platform the user set is left alone, and so is a desktop with no X server.
-TEST(StartUpTest, TheProgramRunsThroughXWaylandUnlessThePlatformWasChosen) {
+// With no X server, no compositor and no platform named, there is no graphical session.
+TEST(StartUpTest, ThePlatformFollowsTheSession) {
     struct Row {
         std::optional<const char*> platform;
         std::optional<const char*> display;
         std::optional<const char*> wayland;
         const char* pszChosen;  // null: Qt's own choice
+        bool bSession = true;
     };
     const char* const apszNames[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
     std::vector<std::optional<QByteArray>> saved;
@@ -58,6 +60,9 @@ TEST(StartUpTest, TheProgramRunsThroughXWaylandUnlessThePlatformWasChosen) {
              Row{std::nullopt, "", "wayland-0", nullptr},
              Row{"wayland", ":1", "wayland-0", nullptr},
              Row{"xcb", ":1", std::nullopt, nullptr},
+             Row{std::nullopt, std::nullopt, std::nullopt, nullptr, false},
+             Row{"", "", "", nullptr, false},
+             Row{"offscreen", std::nullopt, std::nullopt, nullptr},
          }) {
         const std::optional<const char*> values[] = {row.platform, row.display, row.wayland};
         for (int i = 0; i < 3; ++i) {
@@ -70,6 +75,9 @@ TEST(StartUpTest, TheProgramRunsThroughXWaylandUnlessThePlatformWasChosen) {
         const char* pszChosen = app::QtPlatformToChoose();
         EXPECT_STREQ(pszChosen, row.pszChosen)
             << row.platform.value_or("(unset)") << " " << row.display.value_or("(unset)");
+        EXPECT_EQ(app::FindsGraphicalSession(), row.bSession)
+            << row.platform.value_or("(unset)") << " " << row.display.value_or("(unset)") << " "
+            << row.wayland.value_or("(unset)");
     }
     for (int i = 0; i < 3; ++i) {
         if (saved[i]) {

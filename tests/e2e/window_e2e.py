@@ -305,6 +305,14 @@ def main():
                                capture_output=True, env=ENV, cwd=workdir)
         check(quiet.stdout == b"", "without the switch nothing is printed")
 
+        # Started outside any graphical session, the program says so instead of Qt's advice.
+        bare = {k: v for k, v in ENV.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        alone = subprocess.run(["timeout", "-s", "KILL", "10", PROGRAM], capture_output=True,
+                               text=True, env=bare, cwd=workdir)
+        check(alone.returncode == 1 and "no graphical session" in alone.stderr and
+              "einstall" not in alone.stderr,
+              f"without a display it says so and exits 1 (got {alone.returncode}: {alone.stderr!r})")
+
         check_scaled_status_line(workdir)
         check_quit_buttons_follow_the_language(workdir)
     except Exception:
