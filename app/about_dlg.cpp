@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
+#include <QShowEvent>
 #include <algorithm>
 
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/strings.h"
 #include "app/version_text.h"
+#include "app/x11_desktop.h"
 
 namespace app {
 
@@ -66,6 +68,13 @@ CAboutDlg::CAboutDlg(QWidget* pParent) : QDialog(pParent) {
     pOk->setGeometry(DialogRect(units, 178, 7, 50, 14));
     pOk->setDefault(true);
     connect(pOk, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void CAboutDlg::showEvent(QShowEvent* pEvent) {
+    QDialog::showEvent(pEvent);
+    if (!pEvent->spontaneous()) {
+        x11::WriteLegacyTitle(*this);
+    }
 }
 
 }  // namespace app

@@ -21,6 +21,9 @@ class CAboutDlg : public QDialog {
 
   public:
     explicit CAboutDlg(QWidget* pParent = nullptr);
+
+  protected:
+    void showEvent(QShowEvent* pEvent) override;
 };
 
 }  // namespace app

@@ -262,6 +262,7 @@ void CMathwall2Dlg::TakeKeyboardBack() {
 void CMathwall2Dlg::showEvent(QShowEvent* pEvent) {
     QDialog::showEvent(pEvent);
     if (!pEvent->spontaneous()) {
+        x11::WriteLegacyTitle(*this);
         OnShowWindow(true);
     }
 }

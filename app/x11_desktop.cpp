@@ -196,6 +196,18 @@ std::optional<QPoint> ScreenOrigin(const QWidget& window) {
     return QPoint(reply->dst_x, reply->dst_y);
 }
 
+void WriteLegacyTitle(const QWidget& window) {
+    xcb_connection_t* pConnection = Connection();
+    if (pConnection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
+        return;
+    }
+    const QByteArray title = window.windowTitle().toUtf8();
+    xcb_change_property(pConnection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_NAME,
+                        Atom(pConnection, "UTF8_STRING"), 8,
+                        static_cast<std::uint32_t>(title.size()), title.constData());
+}
+
 void ShapeWindow(const QWidget& window, const QRegion& shape) {
     xcb_connection_t* pConnection = Connection();
     if (pConnection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
@@ -235,6 +247,8 @@ void KeepOffTaskbar(QWidget& /*window*/) {}
 std::optional<QPoint> ScreenOrigin(const QWidget& /*window*/) {
     return std::nullopt;
 }
+
+void WriteLegacyTitle(const QWidget& /*window*/) {}
 
 void ShapeWindow(const QWidget& /*window*/, const QRegion& /*shape*/) {}
 

@@ -36,6 +36,11 @@ void KeepOffTaskbar(QWidget& window);
 // pixels, as the server has it at this moment: not where the program last asked it to go.
 std::optional<QPoint> ScreenOrigin(const QWidget& window);
 
+// Writes window's title into its legacy name property as UTF-8, for a window about to be mapped.
+// Qt writes it in the encoding of the program's locale, which garbles a title beyond Latin-1
+// where the locale is not UTF-8.
+void WriteLegacyTitle(const QWidget& window);
+
 // Shapes window to shape, given in the X server's pixels, which are finer than the window's own
 // on a scaled screen (Qt's mask is in the window's own). The window must have been created.
 void ShapeWindow(const QWidget& window, const QRegion& shape);

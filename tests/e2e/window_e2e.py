@@ -95,6 +95,29 @@ def check_scaled_status_line(workdir):
         scaled.wait()
 
 
+def main_window_of(program):
+    """The main window of a running program, found by its process and its size."""
+    found = try_run("xdotool", "search", "--onlyvisible", "--pid", str(program.pid)).stdout
+    return next((int(w) for w in found.split() if geometry(int(w))[2:] == (FIELD_W, FIELD_H)),
+                None)
+
+
+def check_legacy_title(workdir):
+    """In a locale that is not UTF-8 the main window's legacy name still reads its caption."""
+    program = subprocess.Popen([PROGRAM], env=dict(ENV, LC_ALL="C"), cwd=workdir,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        main_id = wait_for(lambda: main_window_of(program), 10)
+        name = subprocess.run(["xprop", "-id", str(main_id), "WM_NAME"], capture_output=True,
+                              text=True, env=dict(ENV, LC_ALL="C.UTF-8")).stdout.strip()
+        check(name == 'WM_NAME(UTF8_STRING) = "☆☆Mathwall２☆☆"',
+              f"under LC_ALL=C the legacy name is the caption, in UTF-8: {name}")
+    finally:
+        program.kill()
+        program.wait()
+        wait_for(lambda: window("Mathwall2") is None, 5)
+
+
 def quit_box_look(workdir, language):
     """The quit question as the program shows it to a user of the given language (none: the
     locale's own): the box's size and pixels."""
@@ -105,12 +128,7 @@ def quit_box_look(workdir, language):
     program = subprocess.Popen([PROGRAM], env=env, cwd=workdir,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        # Found by its size: where the locale is missing, the legacy caption is not UTF-8.
-        def main_window():
-            found = try_run("xdotool", "search", "--onlyvisible", "--pid", str(program.pid)).stdout
-            return next((int(w) for w in found.split()
-                         if geometry(int(w))[2:] == (FIELD_W, FIELD_H)), None)
-        main_id = wait_for(main_window, 10)
+        main_id = wait_for(lambda: main_window_of(program), 10)
         if main_id is None:
             return None
         run("xdotool", "windowfocus", "--sync", str(main_id))
@@ -314,6 +332,7 @@ def main():
               f"without a display it says so and exits 1 (got {alone.returncode}: {alone.stderr!r})")
 
         check_scaled_status_line(workdir)
+        check_legacy_title(workdir)
         check_quit_buttons_follow_the_language(workdir)
     except Exception:
         failures.append("the driver stopped")

@@ -6,7 +6,9 @@ import subprocess
 
 
 def _run(env, *args):
-    return subprocess.run(args, capture_output=True, text=True, env=env, timeout=30).stdout
+    # In a UTF-8 locale xprop prints titles as they are, whatever locale the tests run in.
+    return subprocess.run(args, capture_output=True, text=True, env=dict(env, LC_ALL="C.UTF-8"),
+                          timeout=30).stdout
 
 
 def geometry(env, wid):
