@@ -187,6 +187,8 @@ def main():
         mx, my, mw, mh = geometry(main_id)
         check((mw, mh) == (FIELD_W, FIELD_H), f"the client area is {FIELD_W} x {FIELD_H}")
         run("xdotool", "windowfocus", "--sync", str(main_id))
+        # Keys the game does nothing with still reach it, each with its own code.
+        run("xdotool", "key", "shift", "semicolon")
 
         # The first frame: background, ten yellow blocks, paddle, the status text, the keypad.
         shot = Shot()
@@ -315,6 +317,9 @@ def main():
                             "CurrentDir=" + os.path.dirname(PROGRAM)], "the debug banner")
         check("CMathwall2Dlg::OnShowWindow(bShow=1, nStatus=0)" in lines, "the show line")
         check("CMathwall2Dlg::OnKeyDown() nChar=0x00000031 " in lines, "the typed digit's line")
+        check("CMathwall2Dlg::OnKeyDown() nChar=0x00000010 " in lines, "Shift's line")
+        check("CMathwall2Dlg::OnKeyDown() nChar=0x000000ba " in lines,
+              "the line of the key where the US keyboard has the semicolon")
         check(lines[-1:] == ["CMathwall2Dlg::OnShowWindow(bShow=0, nStatus=0)"],
               "the hide line last")
 
