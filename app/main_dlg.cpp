@@ -14,6 +14,7 @@
 
 #include "app/about_dlg.h"
 #include "app/handoff.h"
+#include "app/main_dlg_accessible.h"
 #include "app/program_icon.h"
 #include "app/strings.h"
 #include "app/virtual_keys.h"
@@ -51,6 +52,7 @@ CMathwall2Dlg::CMathwall2Dlg() : m_hIcon(ProgramIcon()) {
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    CMainDlgAccessible::InstallFactory();
     OnInitDialog();
 }
 
@@ -159,6 +161,15 @@ void CMathwall2Dlg::OnRepaintRequest() {
     // screen.
     if (m_pGame && isVisible() && !isMinimized()) {
         update(m_pGame->PrepareFrame(devicePixelRatioF()));
+        NoteFieldLine();
+    }
+}
+
+void CMathwall2Dlg::NoteFieldLine() {
+    const QString& line = m_pGame ? m_pGame->ShownQuestion() : QString();
+    if (line != m_strFieldLine) {
+        m_strFieldLine = line;
+        AnnounceFieldLine(*this);
     }
 }
 
@@ -166,6 +177,7 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
     QPainter painter(this);
     if (m_pGame) {
         m_pGame->PaintTo(painter);
+        NoteFieldLine();
     }
     if (m_bStatusInField && m_dlgStatus.IsWindow() &&
         pEvent->region().intersects(m_dlgStatus.TextRect())) {

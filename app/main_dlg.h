@@ -45,6 +45,8 @@ class CMathwall2Dlg final : public QDialog {
     void ShowStatusInField();
     // The game loop asked for a repaint.
     Q_INVOKABLE void OnRepaintRequest();
+    // The question line as the field shows it now, for assistive technology.
+    [[nodiscard]] const QString& FieldLine() const { return m_strFieldLine; }
 
     QIcon m_hIcon;
     std::thread m_pThread;
@@ -66,6 +68,8 @@ class CMathwall2Dlg final : public QDialog {
 
   private:
     void OnInitDialog();
+    // Takes in the question line of the frame just made, and announces a change.
+    void NoteFieldLine();
     void OnShowWindow(bool bShow);
     // Stops the loop thread, then lets go of the game and the companion windows, in that order.
     void ReleaseGame();
@@ -79,6 +83,7 @@ class CMathwall2Dlg final : public QDialog {
     KeyFilter m_keyFilter;
     bool m_bAsking = false;  // the quit question is open
     bool m_bPainted = false;
+    QString m_strFieldLine;
     std::shared_ptr<QtWindow> m_hWnd;
     // The status line is drawn by this window, over the field, instead of by its own window:
     // where the window system does not put windows where the program asks.

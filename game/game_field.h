@@ -85,6 +85,9 @@ class CGameField {
     // repaint just that. The next PaintTo shows this frame instead of composing another.
     QRegion PrepareFrame(qreal dRatio);
     void PaintTo(QPainter& painter);
+    // The question line as the last frame made draws it; empty while no block is selected.
+    // Window thread only.
+    [[nodiscard]] const QString& ShownQuestion() const { return m_shown.question; }
     void ReleaseSurface();
 
     // Takes the state lock, for reading or changing the fields below from outside.

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""The program as a screen reader reads it: the accessibility tree and its change events, read
+through the desktop's accessibility bus (AT-SPI) with pyatspi, while a question is answered.
+
+Usage: a11y_e2e.py PROGRAM. Runs itself again inside a private D-Bus session with a private
+accessibility bus and X server. Exits 77 (skipped) when a tool it needs is missing, 0 when
+every check passed, 1 otherwise.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+OPERATIONS = {"＋": lambda a, b: a + b, "－": lambda a, b: a - b, "×": lambda a, b: a * b,
+              "÷": lambda a, b: a // b}
+failures = []
+
+
+def check(condition, what):
+    print(("ok   " if condition else "FAIL ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+
+
+def outer(program):
+    for tool in ("Xvfb", "xdotool", "dbus-run-session", BUS_LAUNCHER):
+        if shutil.which(tool) is None:
+            print(f"skipped: {tool} is not installed")
+            return 77
+    # Debian installs pyatspi for the system's own Python, which may not be the one running.
+    python = next((p for p in (sys.executable, "/usr/bin/python3") if os.path.exists(p) and
+                   subprocess.run([p, "-c", "import pyatspi"], capture_output=True).returncode == 0),
+                  None)
+    if python is None:
+        print("skipped: no Python here has pyatspi")
+        return 77
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("DBUS_", "AT_SPI"))}
+    env.pop("QT_QPA_PLATFORM", None)
+    return subprocess.run(["dbus-run-session", "--", python, os.path.abspath(__file__),
+                           "--inside", program], env=env).returncode
+
+
+def wait_for(condition, seconds, pump):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump()
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.02)
+    return None
+
+
+def inside(program):
+    import pyatspi
+    from gi.repository import GLib
+
+    context = GLib.MainContext.default()
+
+    def pump():
+        while context.iteration(False):
+            pass
+
+    def descendants(node):
+        for i in range(node.childCount if node else 0):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                yield child
+                yield from descendants(child)
+
+    def application():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "mathwall2":
+                return app
+        return None
+
+    def find(test):
+        app = application()
+        return next((n for n in descendants(app) if test(n)), None) if app else None
+
+    display = f":{os.getpid() % 400 + 500}"
+    workdir = tempfile.mkdtemp()
+    env = dict(os.environ, DISPLAY=display, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    bus = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    game = None
+    told = []  # (object, name) of every name change the program announced
+    try:
+        time.sleep(0.5)
+        os.environ.update(DISPLAY=display)
+
+        def on_name(event):
+            # The event names the object alone: its name is read now, and may have changed
+            # again since, as the complete answer does within a frame.
+            try:
+                told.append((event.source, event.source.name))
+            except Exception:  # an object gone by the time it is read
+                pass
+
+        pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+        game = subprocess.Popen([program], env=env, cwd=workdir, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        def the_field():
+            frame = find(lambda n: n.getRoleName() == "frame" and n.name == "☆☆Mathwall２☆☆")
+            return next((n for n in descendants(frame) if n.getRoleName() == "label"), None)
+        field = wait_for(the_field, 20, pump)
+        check(field is not None, "the main window's field is in the tree, as a label")
+        status = wait_for(lambda: find(lambda n: (n.name or "").startswith("Stage:")), 10, pump)
+        check(status is not None and status.name == "Stage:1, Level:1, 正解:0, 不正解:0",
+              f"the status line reads the counters: {status.name if status else None}")
+        if field is None or status is None:
+            return
+
+        # The ball selects a block: the field reads its question, "7 ＋ 5 = ".
+        line = wait_for(lambda: field.name if (field.name or "").endswith("= ") else None, 20,
+                        pump)
+        check(line is not None, f"a selected block's question is read: {line!r}")
+        if line is None:
+            return
+        first, op, second, _ = line.split(" ", 3)
+        answer = str(OPERATIONS[op](int(first), int(second)))
+        main = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game.pid),
+                               "--name", "Mathwall"], capture_output=True, text=True,
+                              env=env).stdout.split()
+        keys = lambda digits: subprocess.run(
+            ["xdotool", "windowfocus", "--sync", main[0], "type", "--delay", "80", digits],
+            env=env, check=True)
+        keys(answer[0])
+        if len(answer) > 1:
+            typed = wait_for(lambda: field.name == line + answer[0], 5, pump)
+            check(typed, f"after the first digit it reads {line + answer[0]!r}: {field.name!r}")
+            keys(answer[1:])
+        counted = wait_for(lambda: status.name == "Stage:1, Level:1, 正解:1, 不正解:0", 5, pump)
+        check(counted, f"after the right answer {answer} the status line reads one more right "
+                       f"answer: {status.name!r}")
+        # One announcement for each change of the line: the question, each digit, the block
+        # gone (and then the ball may select another).
+        changes = len(answer) + 2
+        fields = lambda: [name for source, name in told if source == field]
+        wait_for(lambda: len(fields()) >= changes, 3, pump)
+        told_line = fields()[:changes]
+        check(len(told_line) == changes and told_line[0] == line and told_line[-1] == "",
+              f"each change of the line was announced, down to the block gone: {told_line}")
+        check(any(name.startswith("Stage:1, Level:1, 正解:1") for _, name in told),
+              "the status line's change was announced")
+    finally:
+        if game:
+            game.kill()
+            game.wait()
+        for process in (bus, xvfb):
+            process.terminate()
+            process.wait()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--inside":
+        try:
+            inside(os.path.abspath(sys.argv[2]))
+        except Exception:
+            failures.append("the driver stopped")
+            raise
+        print(f"{len(failures)} failed" if failures else "all checks passed")
+        return 1 if failures else 0
+    return outer(os.path.abspath(sys.argv[1]))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
