@@ -2,9 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 #include "game/game_field.h"
+#include "render/bmp_decoder.h"
 #include "render/bmp_header.h"
 
 namespace render {
@@ -24,7 +24,10 @@ const std::array<BgGradient, 10> g_crBgGradient = {
     kGreen, kBlue, kRed, kGreen, kBlue, kRed, kGreen, kBlue, kRed, kGreen,
 };
 
-QImage LoadPicture(const QString& strFileName) {
+QImage LoadPicture(const QString& strFileName, QSize bound) {
+    if (bound.isEmpty()) {
+        return {};
+    }
     // Only a regular file: a directory or a pipe of that name must not be opened.
     const QFileInfo info(strFileName);
     if (!info.isFile()) {
@@ -35,37 +38,22 @@ QImage LoadPicture(const QString& strFileName) {
         return {};
     }
     const std::optional<BmpLayout> layout = CheckBmpHeader(file.peek(kBmpHeadBytes), file.size());
-    if (!layout || layout->nWidth > kMaxPictureSide || layout->nHeight > kMaxPictureSide ||
-        qint64{layout->nWidth} * layout->nHeight > kMaxPicturePixels) {
+    if (!layout) {
         return {};
     }
-    QImageReader reader(&file, "bmp");
-    // A run-length coded picture may end or skip ahead before its last pixel, and the reader
-    // leaves such pixels as it finds them. It decodes into the image it is given when that has
-    // the picture's size and format, so they are palette index 0 rather than whatever the
-    // memory held.
-    QImage picture(reader.size(), reader.imageFormat());
-    picture.fill(0);
-    if (!reader.read(&picture)) {
-        return {};
-    }
-    // Pixels may name colours past the end of a short palette, and Qt's conversions read the
-    // palette at whatever index a pixel holds: every index gets a colour, black past the end.
-    if (picture.colorCount() > 0) {
-        QList<QRgb> palette = picture.colorTable();
-        palette.resize(qsizetype{1} << picture.depth(), qRgb(0, 0, 0));
-        picture.setColorTable(palette);
-    }
-    return picture;
+    return DecodeBmp(file, *layout, bound);
 }
 
 QImage ComposeBackground(int nStage, int nWidth, int nHeight) {
     const auto i = static_cast<std::size_t>(nStage % 10);
-    const QImage picture = LoadPicture(QString::fromLatin1(g_pszBgFiles[i]));
+    const QSize field(nWidth, nHeight);
+    const QImage picture = LoadPicture(QString::fromLatin1(g_pszBgFiles[i]), field);
     if (!picture.isNull()) {
-        // Stretched over the whole field; the picture's aspect ratio is not kept.
-        return picture.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_RGB32);
+        // Stretched over the whole field; the picture's aspect ratio is not kept. A picture
+        // larger than the field arrives at its size already.
+        return picture.size() == field
+                   ? picture
+                   : picture.scaled(field, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     QImage background(nWidth, nHeight, QImage::Format_RGB32);
     FillGradientV(background, {0, 0, nWidth, nHeight}, g_crBgGradient[i].crTop,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <array>
 
@@ -18,14 +19,12 @@ struct BgGradient {
 };
 extern const std::array<BgGradient, 10> g_crBgGradient;
 
-// The largest picture that is decoded at all; a file claiming more gives the gradient.
-constexpr int kMaxPictureSide = 8192;
-constexpr qint64 kMaxPicturePixels = 4096LL * 4096LL;
-
-// Reads a BMP picture. A missing, unreadable, truncated, broken or oversized file gives a null
-// image, quickly: the header is checked against the file's length and the size cap before
-// anything is decoded.
-QImage LoadPicture(const QString& strFileName);
+// Reads a BMP picture of any size, averaged down to at most bound in each dimension as it is
+// read (a dimension within the bound keeps its size), as a Format_RGB32 image. The memory it
+// takes grows with the bound, not with the picture. A missing, unreadable, truncated or broken
+// file, or an empty bound, gives a null image, quickly: the header is checked against the file's
+// length before anything is decoded.
+QImage LoadPicture(const QString& strFileName, QSize bound);
 
 // The background of a stage at the field's size: its picture stretched over the whole field,
 // or its gradient.

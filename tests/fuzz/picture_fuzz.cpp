@@ -1,6 +1,7 @@
 // Any bytes as the first stage's picture: loading the background never crashes, never
 // allocates without bound, and gives the field-sized background, which is the stage's gradient
-// whenever the picture is not usable. A paletted picture has a colour for every index.
+// whenever the picture is not usable. The picture is read at most at the field's size, whatever
+// size its header claims, so a claim of billions of pixels costs no more memory than a small one.
 #include <unistd.h>
 #include <QImage>
 #include <cstddef>
@@ -77,10 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const InDirectory inDirectory;
     WritePicture(pData, nSize);
     g_pGame->LoadBackground();
-    const QImage picture = render::LoadPicture(QStringLiteral("e1.bmp"));
+    const QSize field = g_gradient.size();
+    const QImage picture = render::LoadPicture(QStringLiteral("e1.bmp"), field);
     const bool bUsable = !picture.isNull();
-    // A palette short of the pixels' indices would be read past its end when converted.
-    FUZZ_CHECK(picture.colorCount() == 0 || picture.colorCount() == 1 << picture.depth());
+    FUZZ_CHECK(!bUsable || picture.format() == QImage::Format_RGB32);
+    FUZZ_CHECK(picture.width() <= field.width() && picture.height() <= field.height());
 
     auto lock = g_pGame->LockState();
     const QImage& background = g_pGame->m_hBgBitmap;
