@@ -46,10 +46,18 @@ bool KeyFilter::eventFilter(QObject* pWatched, QEvent* pEvent) {
         return QObject::eventFilter(pWatched, pEvent);
     }
     const auto* pKey = static_cast<const QKeyEvent*>(pEvent);
-    const unsigned nKey = VirtualKeyOf(*pKey);
+    const quint32 nScanCode = pKey->nativeScanCode();
+    unsigned nKey = VirtualKeyOf(*pKey);
     if (type == QEvent::KeyPress) {
+        if (nScanCode != 0) {
+            m_pressedAs[nScanCode] = nKey;
+        }
         platform::KeyState().SetKeyDown(static_cast<int>(nKey), true);
         return IsPaddleKey(nKey) && IsOurs(pWatched);
+    }
+    if (const auto pressed = m_pressedAs.find(nScanCode);
+        nScanCode != 0 && pressed != m_pressedAs.end()) {
+        nKey = pressed->second;
     }
     if (!pKey->isAutoRepeat()) {
         platform::KeyState().SetKeyDown(static_cast<int>(nKey), false);

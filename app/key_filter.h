@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <vector>
 
 namespace app {
@@ -27,6 +28,9 @@ class KeyFilter final : public QObject {
     [[nodiscard]] bool IsOurs(const QObject* pWatched) const;
 
     std::vector<QPointer<QWidget>> m_windows;
+    // The code each physical key was last pressed with, by its scan code: a release lets go of
+    // that code even if a modifier or NumLock changed what the key means meanwhile.
+    std::map<quint32, unsigned> m_pressedAs;
 };
 
 // True for the virtual-key codes of the four paddle keys.

@@ -120,6 +120,31 @@ TEST_F(MainDlgTest, PaddleKeysReachNoWindowAndDigitsDo) {
     }
 }
 
+// A key is let go of by the code it was pressed with, even when a modifier or NumLock changed
+// what it means before its release: else the paddle would keep moving.
+TEST_F(MainDlgTest, AReleaseLetsGoOfTheCodeTheKeyWasPressedWith) {
+    struct Row {
+        int nPressed;
+        Qt::KeyboardModifiers pressedWith;
+        int nReleased;
+        Qt::KeyboardModifiers releasedWith;
+        quint32 nScanCode;
+        int nCode;  // the code the press set
+    };
+    for (const Row& row : {
+             Row{Qt::Key_A, Qt::NoModifier, Qt::Key_Adiaeresis, Qt::NoModifier, 38, 65},
+             Row{Qt::Key_D, Qt::NoModifier, Qt::Key_ETH, Qt::NoModifier, 40, 68},
+             Row{Qt::Key_4, Qt::KeypadModifier, Qt::Key_Left, Qt::KeypadModifier, 83, 100},
+         }) {
+        QKeyEvent press(QEvent::KeyPress, row.nPressed, row.pressedWith, row.nScanCode, 0, 0);
+        QApplication::sendEvent(m_pDlg.get(), &press);
+        ASSERT_TRUE(platform::KeyState().IsKeyDown(row.nCode)) << row.nCode;
+        QKeyEvent release(QEvent::KeyRelease, row.nReleased, row.releasedWith, row.nScanCode, 0, 0);
+        QApplication::sendEvent(m_pDlg.get(), &release);
+        EXPECT_FALSE(platform::KeyState().IsKeyDown(row.nCode)) << row.nCode;
+    }
+}
+
 TEST_F(MainDlgTest, KeypadDigitsReachTheGame) {
     const test::StdoutCapture output;
     Select(123, 3);
