@@ -8,6 +8,7 @@
 #include "game/game_field.h"
 #include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_window.h"
+#include "render/background.h"
 
 namespace {
 
@@ -87,12 +88,13 @@ void BM_LoadBackground(benchmark::State& state, bool bPicture) {
     QTemporaryDir dir;
     const QString strPrevious = QDir::currentPath();
     QDir::setCurrent(dir.path());
+    BenchGame bench;
     if (bPicture) {
+        // The picture of the stage the game stands at.
         QImage picture(800, 600, QImage::Format_RGB32);
         picture.fill(qRgb(30, 60, 90));
-        picture.save("e1.bmp", "BMP");
+        picture.save(QString::fromLatin1(render::g_pszBgFiles[bench.game.m_nStage % 10]), "BMP");
     }
-    BenchGame bench;
     for (auto _ : state) {
         bench.game.LoadBackground();
     }
