@@ -90,7 +90,7 @@ void CMathwall2Dlg::OnInitDialog() {
     m_placementCheck.setInterval(kPlacementCheckMs);
     connect(&m_placementCheck, &QTimer::timeout, this, &CMathwall2Dlg::CheckStatusPlacement);
 
-    m_hWnd = std::make_shared<QtWindow>(this, "OnRepaintRequest");
+    m_hWnd = std::make_shared<QtWindow>(this);
     m_pGame = std::make_unique<game::CGameField>(m_hWnd);
     m_pGame->InitSurface();
 
@@ -112,14 +112,15 @@ unsigned GameLoopThreadProc(void* pParam) {
     return 0;
 }
 
-bool CMathwall2Dlg::event(QEvent* pEvent) {
+void CMathwall2Dlg::customEvent(QEvent* pEvent) {
     if (pEvent->type() == WindowMessageEvent::EventType()) {
         const auto* pMessage = static_cast<const WindowMessageEvent*>(pEvent);
         TakeOver(pMessage);
         WindowProc(pMessage->Msg(), pMessage->WParam(), pMessage->LParam());
-        return true;
+    } else if (pEvent->type() == RepaintRequestEvent::EventType()) {
+        TakeOver(pEvent);
+        OnRepaintRequest();
     }
-    return QDialog::event(pEvent);
 }
 
 void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -44,7 +44,7 @@ class CMathwall2Dlg final : public QDialog {
     // own window, which stays hidden.
     void ShowStatusInField();
     // The game loop asked for a repaint.
-    Q_INVOKABLE void OnRepaintRequest();
+    void OnRepaintRequest();
     // The question line as the field shows it now, for assistive technology.
     [[nodiscard]] const QString& FieldLine() const { return m_strFieldLine; }
 
@@ -55,7 +55,7 @@ class CMathwall2Dlg final : public QDialog {
     std::unique_ptr<game::CGameField> m_pGame;
 
   protected:
-    bool event(QEvent* pEvent) override;
+    void customEvent(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;

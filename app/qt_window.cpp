@@ -1,18 +1,14 @@
 #include "app/qt_window.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 #include "app/handoff.h"
 #include "app/window_message.h"
 
 namespace app {
 
-QtWindow::QtWindow(QWidget* pWidget, const char* pszRepaintSlot)
-    : m_pWidget(pWidget),
-      m_pszRepaintSlot(pszRepaintSlot),
-      m_nWidth(pWidget->width()),
-      m_nHeight(pWidget->height()) {}
+QtWindow::QtWindow(QWidget* pWidget)
+    : m_pWidget(pWidget), m_nWidth(pWidget->width()), m_nHeight(pWidget->height()) {}
 
 platform::Size QtWindow::ClientSize() const {
     return {m_nWidth, m_nHeight};
@@ -38,9 +34,10 @@ void QtWindow::RequestRepaint() {
     }
     std::lock_guard lock(m_mutex);
     if (m_pWidget != nullptr) {
-        // The call is dropped if the widget goes first.
-        // Queued by name, so the call carries no data of ours from this thread to the other.
-        QMetaObject::invokeMethod(m_pWidget, m_pszRepaintSlot, Qt::QueuedConnection);
+        // Dropped with the widget's other posted events if the widget goes first.
+        auto* pEvent = new RepaintRequestEvent;
+        HandOver(pEvent);
+        QCoreApplication::postEvent(m_pWidget, pEvent);
     }
 }
 

@@ -12,9 +12,10 @@ namespace app {
 // before the widget goes; any thread may post, ask for a repaint or read the client size.
 class QtWindow final : public platform::IWindow {
   public:
-    // Each repaint request calls the widget's invokable pszRepaintSlot on the window thread;
-    // requests made before the slot has called RepaintTaken merge into one.
-    QtWindow(QWidget* pWidget, const char* pszRepaintSlot);
+    // Messages reach the widget as WindowMessageEvent, repaint requests as RepaintRequestEvent,
+    // both on the window thread; requests made before the widget has called RepaintTaken merge
+    // into one.
+    explicit QtWindow(QWidget* pWidget);
 
     [[nodiscard]] platform::Size ClientSize() const override;
     [[nodiscard]] bool Exists() const override;
@@ -31,7 +32,6 @@ class QtWindow final : public platform::IWindow {
   private:
     mutable std::mutex m_mutex;
     QWidget* m_pWidget;  // guarded by m_mutex; null once detached
-    const char* const m_pszRepaintSlot;
     std::atomic<int> m_nWidth;
     std::atomic<int> m_nHeight;
     // Requests made before a paint merge into one.
