@@ -1,8 +1,7 @@
 #pragma once
 
 // The program's fixed texts. Each is a UTF-8 `char` array, so that a format can go straight to
-// QString::asprintf (which reads its format as UTF-8) and any text to Text(); ids are kept
-// beside the texts that carry one so that menus and commands name them the same way.
+// QString::asprintf (which reads its format as UTF-8) and any text to Text().
 
 #include <QString>
 
@@ -12,14 +11,7 @@ static_assert(sizeof("終") == 4, "compile with a UTF-8 execution character set"
 
 namespace app {
 
-// The label of the About item in the window's system menu; "&A" is the item's mnemonic.
-inline constexpr int IDS_ABOUTBOX = 101;
-inline constexpr char kszAboutBox[] = "Mathwall2 のﾊﾞｰｼﾞｮﾝ情報(&A)...";
-// The command of that item.
-inline constexpr int ID_SYS_ABOUT = 16;
-
-// The menu item that shows the on-screen keypad again, and its command.
-inline constexpr int ID_SHOW_KEYPAD = 32771;
+// The menu item that shows the on-screen keypad again.
 inline constexpr char kszShowKeypad[] = "補助ウィンドウ";
 
 // The caption the main window gives itself once it is up.
@@ -28,9 +20,6 @@ inline constexpr char kszMainCaption[] = "☆☆Mathwall２☆☆";
 inline constexpr char kszTemplateCaption[] = "Mathwall2";
 
 inline constexpr char kszAboutCaption[] = "Mathwall2のﾊﾞｰｼﾞｮﾝ情報";
-// The version line of the About box as its template holds it; the box replaces it with the
-// version of the running program.
-inline constexpr char kszAboutTemplateLabel[] = "Mathwall2 Version 1.0";
 // It has to fit its line of the About box, 119 dialog units wide.
 inline constexpr char kszLegalNotice[] = "(C) 2026 Mathwall2 team";
 
