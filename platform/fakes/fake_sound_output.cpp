@@ -1,5 +1,7 @@
 #include "platform/fakes/fake_sound_output.h"
 
+#include <string>
+
 namespace platform {
 
 FakeSoundOutput::FakeSoundOutput() {
@@ -17,6 +19,9 @@ void FakeSoundOutput::Play(int nResource) {
     }
     m_started.push_back(nResource);
     m_playing = nResource;
+    if (m_pLog != nullptr) {
+        m_pLog->Add("play " + std::to_string(nResource));
+    }
 }
 
 void FakeSoundOutput::StopAll() {
@@ -25,6 +30,14 @@ void FakeSoundOutput::StopAll() {
         m_cutOff.push_back(*m_playing);
     }
     m_playing.reset();
+    if (m_pLog != nullptr) {
+        m_pLog->Add("stop");
+    }
+}
+
+void FakeSoundOutput::SetEventLog(FakeEventLog* pLog) {
+    std::lock_guard lock(m_mutex);
+    m_pLog = pLog;
 }
 
 std::vector<int> FakeSoundOutput::Started() const {

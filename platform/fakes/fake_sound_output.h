@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/fakes/fake_event_log.h"
 #include "platform/sound_output.h"
 
 namespace platform {
@@ -27,12 +28,15 @@ class FakeSoundOutput final : public ISoundOutput {
     // The cue playing now: the last one started, unless something cut it off.
     [[nodiscard]] std::optional<int> Playing() const;
     void Clear();
+    // Cues started and stops go to pLog too, from now on; nullptr stops that.
+    void SetEventLog(FakeEventLog* pLog);
 
   private:
     mutable std::mutex m_mutex;
     std::vector<int> m_started;
     std::vector<int> m_cutOff;
     std::optional<int> m_playing;
+    FakeEventLog* m_pLog = nullptr;
 };
 
 }  // namespace platform

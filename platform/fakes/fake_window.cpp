@@ -1,5 +1,6 @@
 #include "platform/fakes/fake_window.h"
 
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -16,16 +17,16 @@ bool FakeWindow::Exists() const {
 
 void FakeWindow::Post(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) {
     std::lock_guard lock(m_mutex);
-    if (m_bExists) {
-        m_messages.push_back({nMsg, wParam, lParam});
+    m_messages.push_back({nMsg, wParam, lParam});
+    if (m_pLog != nullptr) {
+        m_pLog->Add("post " + std::to_string(nMsg) + " " + std::to_string(wParam) + " " +
+                    std::to_string(lParam));
     }
 }
 
 void FakeWindow::RequestRepaint() {
     std::lock_guard lock(m_mutex);
-    if (m_bExists) {
-        ++m_nRepaintRequests;
-    }
+    ++m_nRepaintRequests;
 }
 
 void FakeWindow::SetClientSize(Size size) {
@@ -36,6 +37,11 @@ void FakeWindow::SetClientSize(Size size) {
 void FakeWindow::Destroy() {
     std::lock_guard lock(m_mutex);
     m_bExists = false;
+}
+
+void FakeWindow::SetEventLog(FakeEventLog* pLog) {
+    std::lock_guard lock(m_mutex);
+    m_pLog = pLog;
 }
 
 std::vector<PostedMessage> FakeWindow::Messages() const {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/fakes/fake_event_log.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -15,7 +16,9 @@ struct PostedMessage {
     bool operator==(const PostedMessage&) const = default;
 };
 
-// A window that records what was posted to it and can be destroyed. Thread-safe.
+// A window that records what was posted to it and can be destroyed. It records whatever it is
+// given, also once destroyed: whether the program should have posted is for the tests to judge.
+// Thread-safe.
 class FakeWindow final : public IWindow {
   public:
     explicit FakeWindow(Size size = {684, 441}) : m_size(size) {}
@@ -27,6 +30,8 @@ class FakeWindow final : public IWindow {
 
     void SetClientSize(Size size);
     void Destroy();
+    // Posts go to pLog too, from now on; nullptr stops that.
+    void SetEventLog(FakeEventLog* pLog);
     // The messages posted so far, oldest first; Take also forgets them.
     [[nodiscard]] std::vector<PostedMessage> Messages() const;
     std::vector<PostedMessage> TakeMessages();
@@ -38,6 +43,7 @@ class FakeWindow final : public IWindow {
     bool m_bExists = true;
     std::vector<PostedMessage> m_messages;
     int m_nRepaintRequests = 0;
+    FakeEventLog* m_pLog = nullptr;
 };
 
 }  // namespace platform

@@ -142,6 +142,19 @@ TEST_F(InputTest, WrongAnswerKeepsTheBlockSelected) {
     EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_WRONG, IDR_WAVE_WRONG));
 }
 
+// The status line hears of an answer before its cue starts.
+TEST_F(InputTest, AnAnswerIsNotifiedBeforeItsCue) {
+    const std::string strWrong = "post 1026 " + std::to_string(STATUS_WRONG) + " 0";
+    const std::string strRight = "post 1026 " + std::to_string(STATUS_CORRECT) + " 0";
+    SelectSevenPlusFive();
+    Type(13);
+    m_pGame->OnKey(game::VK_RETURN);
+    Type(12);
+    m_pGame->OnKey(game::VK_RETURN);
+    EXPECT_THAT(Events(), ElementsAre(strWrong, "play " + std::to_string(IDR_WAVE_WRONG), strRight,
+                                      "play " + std::to_string(IDR_WAVE_CORRECT)));
+}
+
 struct EntryRow {
     const char* pszName;
     int nAnswer;

@@ -146,6 +146,9 @@ TEST_F(SoakTest, PlaysStagesWithFlatHeapAndMatchingCounts) {
     constexpr int kLoseEvery = 3;
     constexpr int kMaxFrames = kStages * 10'000;
     MakeGame();
+    // Counted frame by frame below instead of logged, so that the records stay short.
+    m_pWindow->SetEventLog(nullptr);
+    m_sound.SetEventLog(nullptr);
     m_pWindow->SetClientSize({1026, 662});
     platform::SeedRandom(20240601);
     m_pGame->InitSurface();

@@ -101,6 +101,19 @@ TEST_F(PaintTest, CheckIsAskedAfterThePaintThatShowsTheLastDigit) {
     EXPECT_EQ(Checks(), 0);
 }
 
+TEST_F(PaintTest, NoCheckIsAskedOfAWindowThatIsGone) {
+    {
+        auto lock = m_pGame->LockState();
+        m_pGame->m_nSelected = 3;
+        Block(3).nAnswer = 7;
+        Block(3).nDigits = 1;
+    }
+    m_pGame->OnKey('7');
+    m_pWindow->Destroy();
+    Paint({684, 441});
+    EXPECT_EQ(Checks(), 0);
+}
+
 TEST_F(PaintTest, NoSurfaceNoPaint) {
     m_pGame->ReleaseSurface();
     const QImage shown = Paint({684, 441});

@@ -10,6 +10,7 @@ GameFixture::GameFixture() {
     game::g_bQuitPause = 0;
     game::g_nFrameDelay = 30;
     platform::KeyState().ReleaseAll();
+    m_sound.SetEventLog(&m_events);
 }
 
 GameFixture::~GameFixture() {
@@ -22,6 +23,7 @@ GameFixture::~GameFixture() {
 
 game::CGameField& GameFixture::MakeGame(platform::Size size) {
     m_pWindow = std::make_shared<platform::FakeWindow>(size);
+    m_pWindow->SetEventLog(&m_events);
     m_pGame = std::make_unique<game::CGameField>(m_pWindow);
     return *m_pGame;
 }
@@ -73,6 +75,7 @@ std::vector<platform::PostedMessage> GameFixture::StatusMessages() const {
 void GameFixture::ForgetOutput() {
     m_pWindow->TakeMessages();
     m_sound.Clear();
+    m_events.Clear();
 }
 
 platform::PostedMessage Status(int nCode, int nValue) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/constants.h"
@@ -10,13 +11,15 @@
 #include "game/globals.h"
 #include "game/sound_player.h"
 #include "platform/fakes/fake_clock.h"
+#include "platform/fakes/fake_event_log.h"
 #include "platform/fakes/fake_sound_output.h"
 #include "platform/fakes/fake_window.h"
 #include "platform/key_state.h"
 
 namespace test {
 
-// A game against the fake window, sound output and clock, with the process globals reset.
+// A game against the fake window, sound output and clock, with the process globals reset. The
+// window and the sound output write to one event log, which shows the order they were used in.
 class GameFixture : public ::testing::Test {
   protected:
     GameFixture();
@@ -35,8 +38,10 @@ class GameFixture : public ::testing::Test {
     [[nodiscard]] game::BlockInfo& Block(int i) const;
     [[nodiscard]] std::vector<platform::PostedMessage> StatusMessages() const;
     [[nodiscard]] std::vector<int> Cues() const { return m_sound.Started(); }
+    [[nodiscard]] std::vector<std::string> Events() const { return m_events.Events(); }
     void ForgetOutput();
 
+    platform::FakeEventLog m_events;
     std::shared_ptr<platform::FakeWindow> m_pWindow;
     platform::FakeSoundOutput m_sound;
     platform::FakeClock m_clock;
