@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -155,6 +159,114 @@ TEST_F(StepTest, CornerEntries) {
     EXPECT_EQ(m_pGame->m_nSelected, 1);
 }
 
+// A ball moving right meets the corner of a lone block: block 1, (100, 120) to (160, 140). m is
+// the number of steps from the step in which the ball's leading horizontal edge lies on the
+// block's near horizontal line to the step in which its right edge lies on the block's left line.
+struct CornerRow {
+    int m;
+    int nHitStep;  // the step with the hit, counted from 1; 0 for none in 20 steps
+    Ball after;    // the ball after that step
+};
+
+class CornerTest : public StepTest {
+  protected:
+    // Runs up to 20 steps and returns the first that selects a block, with the ball after it.
+    std::pair<int, Ball> FirstHit() {
+        for (int nStep = 1; nStep <= 20; ++nStep) {
+            m_pGame->Step();
+            if (m_pGame->m_nSelected != -1) {
+                EXPECT_EQ(m_pGame->m_nSelected, 1);
+                return {nStep, BallNow()};
+            }
+        }
+        return {0, BallNow()};
+    }
+};
+
+// Moving down towards the top-left corner: after the first step the bottom edge lies on the
+// block's top line (y = 100) and the right edge 5m short of its left line.
+TEST_F(CornerTest, MovingDownTowardsTheTopCorner) {
+    MakeGame();
+    for (const CornerRow& row : {
+             CornerRow{-1, 1, {85, 100, 1, 0}},  // the width meets the block's: bounce up
+             CornerRow{0, 1, {80, 100, 1, 0}},
+             CornerRow{1, 9, {115, 140, 1, 1}},  // through the corner, caught on the far line
+             CornerRow{2, 3, {80, 110, 0, 1}},   // centre line on the top edge: bounce left
+             CornerRow{3, 4, {80, 115, 0, 1}}, CornerRow{4, 5, {80, 120, 0, 1}},
+             CornerRow{5, 6, {80, 125, 0, 1}},
+             CornerRow{6, 7, {80, 130, 0, 1}},  // centre line on the bottom edge
+             CornerRow{7, 9, {85, 140, 1, 1}},  // slides past, caught on the far line
+             CornerRow{8, 9, {80, 140, 1, 1}},
+             CornerRow{9, 0, {130, 195, 1, 1}},  // passes beside the block
+         }) {
+        SCOPED_TRACE(row.m);
+        SetupStage(0);
+        KeepOnly({1});
+        PlaceBall(75 - 5 * row.m, 95, true, true);
+        const auto [nStep, after] = FirstHit();
+        EXPECT_EQ(nStep, row.nHitStep);
+        EXPECT_EQ(after, row.after);
+        EXPECT_EQ(Cues().size(), row.nHitStep > 0 ? 1U : 0U);
+    }
+}
+
+// The same mirrored: moving up towards the bottom-left corner, the top edge on the block's bottom
+// line (y = 140) after the first step.
+TEST_F(CornerTest, MovingUpTowardsTheBottomCorner) {
+    MakeGame();
+    for (const CornerRow& row : {
+             CornerRow{-1, 1, {85, 140, 1, 1}},  // bounce down
+             CornerRow{0, 1, {80, 140, 1, 1}},
+             CornerRow{1, 9, {115, 100, 1, 0}},  // through the corner, caught on the top line
+             CornerRow{2, 3, {80, 130, 0, 0}},   // centre line on the bottom edge: bounce left
+             CornerRow{3, 4, {80, 125, 0, 0}},
+             CornerRow{4, 5, {80, 120, 0, 0}},
+             CornerRow{5, 6, {80, 115, 0, 0}},
+             CornerRow{6, 7, {80, 110, 0, 0}},  // centre line on the top edge
+             CornerRow{7, 9, {85, 100, 1, 0}},  // slides past, caught on the far line
+             CornerRow{8, 9, {80, 100, 1, 0}},
+             CornerRow{9, 0, {130, 45, 1, 0}},
+         }) {
+        SCOPED_TRACE(row.m);
+        SetupStage(0);
+        KeepOnly({1});
+        PlaceBall(75 - 5 * row.m, 145, true, false);
+        const auto [nStep, after] = FirstHit();
+        EXPECT_EQ(nStep, row.nHitStep);
+        EXPECT_EQ(after, row.after);
+        EXPECT_EQ(Cues().size(), row.nHitStep > 0 ? 1U : 0U);
+    }
+}
+
+// A ball moving left whose left edge reaches a block's right line bounces back to the right,
+// from either side of the block's middle.
+TEST_F(StepTest, HitOnABlocksRightSideTurnsTheBallRight) {
+    MakeGame();
+    for (const Ball& start : {Ball{165, 115, 0, 1}, Ball{165, 125, 0, 0}}) {
+        SCOPED_TRACE(start.bDown ? "moving down" : "moving up");
+        SetupStage(0);
+        KeepOnly({1});
+        PlaceBall(start.x, start.y, start.bRight, start.bDown);
+        m_pGame->Step();
+        EXPECT_EQ(BallNow(), (Ball{160, start.y + (start.bDown ? 5 : -5), 1, start.bDown}));
+        EXPECT_EQ(m_pGame->m_nSelected, 1);
+        EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_HIT));
+    }
+}
+
+// The ball's top edge on the bottom of block 0 and its right edge on the left side of block 10,
+// below it: the block first in the table is hit, and the other is not tested.
+TEST_F(StepTest, TwoBlocksTouchedAtOnceTheFirstInTheTableIsHit) {
+    MakeGame();
+    SetupStage(2);
+    ASSERT_EQ(Block(10).nLeft, 40);
+    ASSERT_EQ(Block(10).nTop, 145);
+    PlaceBall(15, 145, true, false);
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{20, 140, 1, 1}));
+    EXPECT_EQ(m_pGame->m_nSelected, 0);
+}
+
 TEST_F(StepTest, GapLeftByARemovedBlock) {
     MakeGame();
     SetupStage(2);
@@ -220,6 +332,18 @@ TEST_F(StepTest, LostBallBouncesInTheFirstTwoStages) {
     }
 }
 
+// The ball is lost only once its bottom edge is past the field's: in a field whose height is on
+// the ball's 5-pixel grid, an edge on the bottom line is still in.
+TEST_F(StepTest, BallOnTheBottomLineIsNotLost) {
+    MakeGame({684, 440});
+    SetupStage(0);
+    PlaceBall(500, 415, true, true);
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{505, 420, 1, 1}));
+    m_pGame->Step();
+    EXPECT_EQ(BallNow(), (Ball{510, 420, 1, 0}));
+}
+
 TEST_F(StepTest, LostBallRestartsTheStageFromTheThird) {
     MakeGame();
     SetupStage(2);
@@ -256,6 +380,49 @@ TEST_F(StepTest, ClearedStageWaitsThenStartsTheNext) {
     EXPECT_THAT(StatusMessages(), ElementsAre(test::Status(game::STATUS_STAGE, 2),
                                               test::Status(game::STATUS_LEVEL, 1)));
     EXPECT_EQ(m_pGame->m_bRunning, 1);
+}
+
+// Stage pictures are looked for in the current directory: an empty one gives the gradients.
+class StageBackgroundTest : public StepTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_strPrevious = QDir::currentPath();
+        QDir::setCurrent(m_dir.path());
+        MakeGame();
+    }
+    void TearDown() override { QDir::setCurrent(m_strPrevious); }
+    [[nodiscard]] QImage Background() const {
+        auto lock = m_pGame->LockState();
+        return m_pGame->m_hBgBitmap;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_strPrevious;
+};
+
+TEST_F(StageBackgroundTest, AClearedStageShowsTheBackgroundOfTheNext) {
+    m_pGame->InitSurface();
+    EXPECT_EQ(Background().pixel(0, 0), qRgb(200, 255, 200));  // the first stage's green
+    KeepOnly({});
+    m_pGame->Step();
+    ASSERT_EQ(m_pGame->m_nStage, 1);
+    EXPECT_EQ(Background().pixel(0, 0), qRgb(200, 200, 255));  // the second stage's blue
+    EXPECT_EQ(Background().pixel(683, 440), qRgb(100, 100, 255));
+}
+
+TEST_F(StageBackgroundTest, ARestartedStageKeepsItsBackground) {
+    SetupStage(2);
+    QImage shown(684, 441, QImage::Format_RGB32);
+    shown.fill(Qt::magenta);
+    {
+        auto lock = m_pGame->LockState();
+        m_pGame->m_hBgBitmap = shown;
+    }
+    PlaceBall(500, 420, true, true);
+    m_pGame->Step();
+    ASSERT_EQ(BallNow(), (Ball{40, 380, 1, 0}));  // the stage started again
+    EXPECT_EQ(Background(), shown);
 }
 
 }  // namespace
