@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "platform/fakes/scripted_random.h"
 #include "platform/random.h"
 #include "tests/support/game_fixture.h"
@@ -182,6 +185,9 @@ constexpr std::array<LevelBounds, 4> kBounds{{
 
 TEST_F(StageSetupTest, QuestionsHoldTheirRulesForManySeeds) {
     MakeGame();
+    // The largest of each number drawn straight from a modulus, by level and kind: over so many
+    // questions each reaches its bound, so a modulus too small shows.
+    std::array<LevelBounds, 4> reached{};
     for (unsigned nSeed = 1; nSeed <= 200; ++nSeed) {
         platform::SeedRandom(nSeed);
         for (const int nStage : {0, 3, 11, 21}) {
@@ -199,6 +205,10 @@ TEST_F(StageSetupTest, QuestionsHoldTheirRulesForManySeeds) {
                 ASSERT_LE(b.nOperand2, bounds.nMaxOperand2[k]) << nSeed << " " << i;
                 ASSERT_LE(b.nAnswer, bounds.nMaxAnswer[k]) << nSeed << " " << i;
                 ASSERT_EQ(std::to_string(b.nAnswer).size(), static_cast<std::size_t>(b.nDigits));
+                LevelBounds& most = reached.at(static_cast<std::size_t>(m_pGame->m_nLevel - 1));
+                most.nMaxOperand1[k] = std::max(most.nMaxOperand1[k], b.nOperand1);
+                most.nMaxOperand2[k] = std::max(most.nMaxOperand2[k], b.nOperand2);
+                most.nMaxAnswer[k] = std::max(most.nMaxAnswer[k], b.nAnswer);
                 switch (b.nOp) {
                     case OP_ADD:
                         ASSERT_EQ(b.nOperand1 + b.nOperand2, b.nAnswer);
@@ -216,6 +226,24 @@ TEST_F(StageSetupTest, QuestionsHoldTheirRulesForManySeeds) {
                         break;
                 }
             }
+        }
+    }
+    constexpr std::size_t kAdd = 0;
+    constexpr std::size_t kSub = 1;
+    constexpr std::size_t kDiv = 2;
+    constexpr std::size_t kMul = 3;
+    for (std::size_t nLevel = 0; nLevel < kBounds.size(); ++nLevel) {
+        SCOPED_TRACE(nLevel + 1);
+        const LevelBounds& bound = kBounds.at(nLevel);
+        const LevelBounds& most = reached.at(nLevel);
+        for (const std::size_t k : {kAdd, kMul}) {
+            EXPECT_EQ(most.nMaxOperand1[k], bound.nMaxOperand1[k]) << "kind " << k + 1;
+        }
+        for (const std::size_t k : {kAdd, kSub, kDiv, kMul}) {
+            EXPECT_EQ(most.nMaxOperand2[k], bound.nMaxOperand2[k]) << "kind " << k + 1;
+        }
+        for (const std::size_t k : {kSub, kDiv}) {
+            EXPECT_EQ(most.nMaxAnswer[k], bound.nMaxAnswer[k]) << "kind " << k + 1;
         }
     }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "game/key_codes.h"
 #include "platform/key_state.h"
@@ -56,6 +58,30 @@ TEST_F(ThreadsTest, PlayThenStopDuringTheStageClearWait) {
         std::this_thread::yield();
     }
     game::g_bUserPause = 0;
+
+    // What the game reported adds up to what happened on the field: every right answer removed
+    // its block, and each answer was told once and heard once. An answer typed just as the ball
+    // moved the selection may have been checked against another block, or not at all.
+    {
+        auto lock = m_pGame->LockState();
+        int nRemoved = 0;
+        for (int i = 0; i < m_pGame->m_nBlockCount; ++i) {
+            nRemoved += Block(i).bAlive ? 0 : 1;
+        }
+        const auto told = [this](int nCode) {
+            const std::vector<platform::PostedMessage> status = StatusMessages();
+            return std::count(status.begin(), status.end(), test::Status(nCode, 0));
+        };
+        const std::vector<int> cues = Cues();
+        const auto heard = [&cues](int nCue) { return std::count(cues.begin(), cues.end(), nCue); };
+        EXPECT_EQ(told(game::STATUS_CORRECT), nRemoved);
+        EXPECT_EQ(heard(game::IDR_WAVE_CORRECT), nRemoved);
+        EXPECT_EQ(heard(game::IDR_WAVE_WRONG), told(game::STATUS_WRONG));
+        EXPECT_GE(nRemoved, 1);
+        EXPECT_LE(nRemoved + told(game::STATUS_WRONG), nAnswered);
+        EXPECT_GE(m_pGame->m_nPaddleX, 0);
+        EXPECT_LE(m_pGame->m_nPaddleX, m_pGame->m_nWidth - 100);
+    }
 
     int nStage = 0;
     {
