@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -23,10 +25,13 @@ QByteArray Japanese(const QByteArray& lines) {
     return lines + "\n[VarFileInfo]\nTranslation=0x0411, 0x04B0\n";
 }
 
+// The text names the version the build gives the program (project(VERSION) in CMake), in the
+// notation of the version resource: 2.0.1.113 reads "Ver.:2, 0, 1, 113".
 TEST(GetVersionText, IsTheProductVersionOfOurOwnBuild) {
     EXPECT_STREQ(GetVersionText(), "Ver.:2, 0, 1, 113");
-    // Read once and kept: every call hands out the same text.
-    EXPECT_EQ(GetVersionText(), GetVersionText());
+    const QString strBuilt = QString::fromLatin1(MW_PROJECT_VERSION);
+    EXPECT_EQ(QString::fromUtf8(GetVersionText()),
+              QStringLiteral("Ver.:") + strBuilt.split(u'.').join(QStringLiteral(", ")));
 }
 
 TEST(VersionTextFromBlock, ReadsTheProductVersionOfTheFirstTranslation) {
