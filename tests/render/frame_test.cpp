@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -114,6 +116,54 @@ TEST_F(FrameTest, QuestionLineStandsInItsSixtyPixelCell) {
     EXPECT_GE(nTop, 25);
     EXPECT_LT(nBottom, 25 + 60);
     EXPECT_GT(nBottom - nTop, 30);
+}
+
+// An extra-bold Gothic that has the Japanese the operators are written in, with a fixed pitch:
+// every half-width character of the line is as wide as the others, and the full-width operators
+// twice as wide, so that the line does not shift as digits are typed.
+TEST_F(FrameTest, QuestionFontIsAnExtraBoldFixedPitchJapaneseGothic) {
+    const QFontInfo info(m_pGame->m_hFont);
+    EXPECT_EQ(info.weight(), QFont::ExtraBold);
+    EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Japanese).contains(info.family()))
+        << info.family().toStdString();
+    const QFontMetrics metrics(m_pGame->m_hFont);
+    const int nHalf = metrics.horizontalAdvance(QStringLiteral("0"));
+    for (const QChar c : QStringLiteral("123456789 =")) {
+        EXPECT_EQ(metrics.horizontalAdvance(c), nHalf) << int{c.unicode()};
+    }
+    for (const QChar c : QStringLiteral("＋－÷×")) {
+        EXPECT_EQ(metrics.horizontalAdvance(c), 2 * nHalf) << int{c.unicode()};
+    }
+}
+
+// Where none of the families is installed, the font is still one of fixed pitch.
+TEST(QuestionFontTest, WithoutItsFamiliesIsStillOfFixedPitch) {
+    const QFont font = render::QuestionFont(60, {QStringLiteral("No Such Family")});
+    EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+}
+
+// The line stands where text whose cell starts at (180, 25) stands, whatever the font's ascent.
+TEST_F(FrameTest, QuestionLineCellStartsAt180By25) {
+    Select(3);
+    const QImage frame = Render();
+    QImage expected = frame;
+    {
+        QPainter painter(&expected);
+        painter.drawImage(0, 0, m_pGame->m_hBgBitmap);
+        painter.setFont(m_pGame->m_hFont);
+        painter.setPen(QColor(kRed));
+        painter.drawText(QRect(180, 25, 684 - 180, 100), Qt::AlignLeft | Qt::AlignTop,
+                         render::QuestionLine(Block(3)));
+    }
+    int nRed = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 684; ++x) {
+            const bool bRed = expected.pixel(x, y) == kRed;
+            ASSERT_EQ(frame.pixel(x, y) == kRed, bRed) << x << "," << y;
+            nRed += bRed ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nRed, 300);
 }
 
 // Fonts differ in how much taller their cell is than their em, and their rounded cells may skip
