@@ -20,6 +20,7 @@
 #include "app/dialog_units.h"
 #include "app/program_icon.h"
 #include "app/strings.h"
+#include "tests/support/template_layout.h"
 
 namespace app {
 namespace {
@@ -143,14 +144,14 @@ TEST(CAboutDlg, IsLaidOutInDialogUnitsOfAJapaneseNinePointFont) {
         << fontInfo.family().toStdString();
 
     const QFontMetrics fm(dlg.font());
-    EXPECT_EQ(dlg.size(), DialogSize(fm, 235, 55));
+    EXPECT_EQ(dlg.size(), test::TemplateSize(fm, 235, 55));
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
     std::vector<QRect> placed;
     for (const Placement& p : kPlacements) {
         const auto* pControl = dlg.findChild<QWidget*>(QLatin1String(p.pszName));
         ASSERT_NE(pControl, nullptr) << p.pszName;
         const QRect& d = p.dialog;
-        EXPECT_EQ(pControl->geometry(), DialogRect(fm, d.x(), d.y(), d.width(), d.height()))
+        EXPECT_EQ(pControl->geometry(), test::TemplateRect(fm, d.x(), d.y(), d.width(), d.height()))
             << p.pszName;
         EXPECT_TRUE(dlg.rect().contains(pControl->geometry())) << p.pszName;
         for (const QRect& other : placed) {

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -19,6 +23,7 @@
 #include "game/globals.h"
 #include "platform/key_state.h"
 #include "tests/support/stdout_capture.h"
+#include "tests/support/template_layout.h"
 
 namespace {
 
@@ -431,6 +436,110 @@ TEST_F(MainDlgTest, TheFieldShowsTheStatusLineWhereItsWindowCannotBePlaced) {
     QApplication::postEvent(m_pDlg.get(), new app::WindowMessageEvent(game::WM_GAME_STATUS, 2, 0));
     Pump();
     EXPECT_NE(m_pDlg->grab().toImage().copy(line), shown.copy(line));
+}
+
+TEST_F(MainDlgTest, TheQuitQuestionAsksWithYesAndNo) {
+    AnswerQuestion(QMessageBox::No, [] {
+        const auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        EXPECT_EQ(pBox->text(), QStringLiteral("終了しますか？"));
+        EXPECT_EQ(pBox->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(pBox->buttons().size(), 2);
+        EXPECT_EQ(pBox->defaultButton(), pBox->button(QMessageBox::Yes));
+    });
+    m_pDlg->OnCancel();
+    EXPECT_TRUE(m_pDlg->isVisible());
+}
+
+// A right click on the field opens a menu only while the keypad is hidden; its one item shows the
+// keypad again.
+TEST_F(MainDlgTest, TheRightClickMenuBringsTheKeypadBack) {
+    std::vector<QString> items;
+    bool bOpened = false;
+    const auto rightClick = [&] {
+        items.clear();
+        bOpened = false;
+        QTimer::singleShot(0, [&] {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (pMenu == nullptr) {
+                return;
+            }
+            bOpened = true;
+            for (const QAction* pAction : pMenu->actions()) {
+                items.push_back(pAction->text());
+            }
+            if (!pMenu->actions().isEmpty()) {
+                pMenu->actions().front()->trigger();
+            }
+            pMenu->close();
+        });
+        const QPointF at(300, 300);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, m_pDlg->mapToGlobal(at),
+                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_pDlg.get(), &release);
+        Pump();
+    };
+    ASSERT_TRUE(m_pDlg->m_dlgKeypad.isVisible());
+    rightClick();
+    EXPECT_FALSE(bOpened);
+    Button(1013)->click();  // "×"
+    ASSERT_FALSE(m_pDlg->m_dlgKeypad.isVisible());
+    rightClick();
+    EXPECT_TRUE(bOpened);
+    EXPECT_THAT(items, testing::ElementsAre(QStringLiteral("補助ウィンドウ")));
+    EXPECT_TRUE(m_pDlg->m_dlgKeypad.isVisible());
+}
+
+// The keypad is 81 by 119 dialog units of its 9-point font inside a frame 3 pixels wide, the
+// status line 151 by 15 units of its 10-point font, and their controls stand where their
+// templates put them.
+TEST_F(MainDlgTest, TheKeypadAndTheStatusLineAreLaidOutInDialogUnits) {
+    app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
+    EXPECT_EQ(QFontInfo(keypad.font()).pointSize(), 9);
+    const QFontMetrics keypadFont(keypad.font());
+    EXPECT_EQ(keypad.size(), test::TemplateSize(keypadFont, 81, 119) + QSize(6, 6));
+    struct Place {
+        int nId;
+        QRect dialog;
+    };
+    for (const Place& place : {
+             Place{1002, {14, 8, 17, 22}},
+             Place{1003, {32, 8, 17, 22}},
+             Place{1005, {49, 8, 17, 22}},
+             Place{1004, {14, 30, 17, 22}},
+             Place{1006, {32, 30, 17, 22}},
+             Place{1007, {49, 30, 17, 22}},
+             Place{1008, {14, 52, 17, 22}},
+             Place{1009, {32, 52, 17, 22}},
+             Place{1010, {49, 52, 17, 22}},
+             Place{1012, {14, 75, 52, 18}},
+             Place{1013, {71, 1, 9, 10}},
+             Place{1014, {14, 94, 52, 17}},
+         }) {
+        const QRect& d = place.dialog;
+        EXPECT_EQ(
+            Button(place.nId)->geometry(),
+            test::TemplateRect(keypadFont, d.x(), d.y(), d.width(), d.height()).translated(3, 3))
+            << place.nId;
+    }
+
+    app::CStatusDlg& status = m_pDlg->m_dlgStatus;
+    EXPECT_EQ(QFontInfo(status.font()).pointSize(), 10);
+    const QFontMetrics statusFont(status.font());
+    EXPECT_EQ(status.size(), test::TemplateSize(statusFont, 151, 15));
+    EXPECT_EQ(status.TextRect(), test::TemplateRect(statusFont, 1, 0, 150, 12));
+}
+
+// The window shows the program's icon, at each size as it was drawn for that size.
+TEST_F(MainDlgTest, TheWindowCarriesTheProgramsIconAtEveryDrawnSize) {
+    const QIcon icon = m_pDlg->windowIcon();
+    for (const int nSize : {16, 24, 32, 48, 256}) {
+        const QImage drawn = QImage(QStringLiteral(":/icons/mathwall2-%1.png").arg(nSize))
+                                 .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(drawn.size(), QSize(nSize, nSize));
+        EXPECT_EQ(icon.pixmap(QSize(nSize, nSize)).toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawn)
+            << nSize;
+    }
 }
 
 TEST(WindowPlacementTest, OnlyWaylandAndWestonsWindowManagerPlaceTheProgramsWindows) {
