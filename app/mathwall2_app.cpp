@@ -5,12 +5,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "app/main_dlg.h"
-#include "app/qt_sound_output.h"
 #include "app/qt_translations.h"
 #include "app/resources.h"
+#include "app/sound_backend.h"
 #include "app/termination.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -99,8 +100,8 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
 
     platform::SeedRandom(platform::Clock().TickCount());
 
-    QtSoundOutput sound;
-    platform::InstallSoundOutput(&sound);
+    const std::unique_ptr<platform::ISoundOutput> pSound = MakeSoundOutput();
+    platform::InstallSoundOutput(pSound.get());
     {
         CMathwall2Dlg dlg;
         const TerminationHandler termination(g_bDebugMode != 0, dlg);

@@ -6,10 +6,11 @@
 #include <QMetaObject>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <thread>
 
-#include "app/qt_sound_output.h"
 #include "app/resources.h"
+#include "app/sound_backend.h"
 #include "game/sound_player.h"
 #include "platform/sanitizers.h"
 #include "platform/sound_output.h"
@@ -27,8 +28,8 @@ int main(int argc, char** argv) {
     using namespace std::chrono_literals;
     QCoreApplication application(argc, argv);
     app::InitResources();
-    app::QtSoundOutput output;
-    platform::InstallSoundOutput(&output);
+    const std::unique_ptr<platform::ISoundOutput> pOutput = app::MakeSoundOutput();
+    platform::InstallSoundOutput(pOutput.get());
 
     std::thread loop([&application] {
         struct Step {
