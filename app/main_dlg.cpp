@@ -91,6 +91,7 @@ void CMathwall2Dlg::OnInitDialog() {
     connect(&m_placementCheck, &QTimer::timeout, this, &CMathwall2Dlg::CheckStatusPlacement);
 
     m_hWnd = std::make_shared<QtWindow>(this);
+    m_hWnd->OnRepaintRequest(this, &CMathwall2Dlg::OnRepaintRequest);
     m_pGame = std::make_unique<game::CGameField>(m_hWnd);
     m_pGame->InitSurface();
 
@@ -117,9 +118,6 @@ void CMathwall2Dlg::customEvent(QEvent* pEvent) {
         const auto* pMessage = static_cast<const WindowMessageEvent*>(pEvent);
         TakeOver(pMessage);
         WindowProc(pMessage->Msg(), pMessage->WParam(), pMessage->LParam());
-    } else if (pEvent->type() == RepaintRequestEvent::EventType()) {
-        TakeOver(pEvent);
-        OnRepaintRequest();
     }
 }
 

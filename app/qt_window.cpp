@@ -34,10 +34,8 @@ void QtWindow::RequestRepaint() {
     }
     std::lock_guard lock(m_mutex);
     if (m_pWidget != nullptr) {
-        // Dropped with the widget's other posted events if the widget goes first.
-        auto* pEvent = new RepaintRequestEvent;
-        HandOver(pEvent);
-        QCoreApplication::postEvent(m_pWidget, pEvent);
+        // The call is dropped if the widget goes first.
+        emit m_repaintRelay.Requested();
     }
 }
 

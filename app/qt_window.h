@@ -8,14 +8,28 @@
 
 namespace app {
 
+// The signal a repaint request sends the window across threads.
+class RepaintRelay final : public QObject {
+    Q_OBJECT
+
+  signals:
+    void Requested();
+};
+
 // The game's handle of the main window. The window thread attaches the widget and detaches it
 // before the widget goes; any thread may post, ask for a repaint or read the client size.
 class QtWindow final : public platform::IWindow {
   public:
-    // Messages reach the widget as WindowMessageEvent, repaint requests as RepaintRequestEvent,
-    // both on the window thread; requests made before the widget has called RepaintTaken merge
-    // into one.
+    // Messages reach the widget as WindowMessageEvent on the window thread.
     explicit QtWindow(QWidget* pWidget);
+
+    // Each repaint request calls the widget's pRepaint on the window thread; requests made
+    // before it has called RepaintTaken merge into one.
+    template <typename Widget>
+    void OnRepaintRequest(Widget* pWidget, void (Widget::*pRepaint)()) {
+        QObject::connect(&m_repaintRelay, &RepaintRelay::Requested, pWidget, pRepaint,
+                         Qt::QueuedConnection);
+    }
 
     [[nodiscard]] platform::Size ClientSize() const override;
     [[nodiscard]] bool Exists() const override;
@@ -36,6 +50,9 @@ class QtWindow final : public platform::IWindow {
     std::atomic<int> m_nHeight;
     // Requests made before a paint merge into one.
     std::atomic<bool> m_bRepaintPending{false};
+    // Emitted on the loop thread; Qt queues the call to the window thread itself, carrying no
+    // data of ours across.
+    RepaintRelay m_repaintRelay;
 };
 
 }  // namespace app

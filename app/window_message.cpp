@@ -7,9 +7,4 @@ QEvent::Type WindowMessageEvent::EventType() {
     return type;
 }
 
-QEvent::Type RepaintRequestEvent::EventType() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
-
 }  // namespace app

@@ -23,13 +23,4 @@ class WindowMessageEvent final : public QEvent {
     std::intptr_t m_lParam;
 };
 
-// The game asks for a repaint: the window makes the next frame. Requests merge until one is
-// taken (see QtWindow), so the event carries nothing.
-class RepaintRequestEvent final : public QEvent {
-  public:
-    RepaintRequestEvent() : QEvent(EventType()) {}
-
-    static QEvent::Type EventType();
-};
-
 }  // namespace app
