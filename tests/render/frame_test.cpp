@@ -182,17 +182,38 @@ TEST(QuestionFontTest, TheCellIsTheLargestThatFitsTheHeightInAnyFamily) {
     }
 }
 
+// Every pixel of the line stays the line's red where the ball lies under it, the ball's black
+// outline included.
 TEST_F(FrameTest, QuestionLineCoversTheBall) {
+    {
+        auto lock = m_pGame->LockState();
+        Block(3).nOp = game::OP_MUL;
+        Block(3).nOperand1 = 88;
+        Block(3).nOperand2 = 88;
+    }
     Select(3);
-    PlaceBall(180, 40, true, false);
-    const QImage withBall = Render();
-    int nRed = 0;
-    for (int y = 40; y < 60; ++y) {
-        for (int x = 180; x < 200; ++x) {
-            nRed += withBall.pixel(x, y) == kRed ? 1 : 0;
+    PlaceBall(600, 300, true, false);
+    const QImage line = Render();
+    int nCovered = 0;  // pixels of the line over the ball's outline
+    for (int x = 180; x < 320; x += 10) {
+        for (int y = 25; y < 70; y += 10) {
+            PlaceBall(x, y, true, false);
+            Select(-1);
+            const QImage ball = Render();
+            Select(3);
+            const QImage both = Render();
+            for (int dy = 0; dy < 20; ++dy) {
+                for (int dx = 0; dx < 20; ++dx) {
+                    if (line.pixel(x + dx, y + dy) == kRed) {
+                        ASSERT_EQ(both.pixel(x + dx, y + dy), kRed) << x + dx << "," << y + dy;
+                        const QRgb under = ball.pixel(x + dx, y + dy);
+                        nCovered += under != kRed && qGray(under) < 150 ? 1 : 0;
+                    }
+                }
+            }
         }
     }
-    EXPECT_GT(nRed, 0);
+    EXPECT_GT(nCovered, 100);
 }
 
 TEST(QuestionLineTest, FormatsWithTheTypedDigits) {
