@@ -7,6 +7,7 @@ accessibility bus and X server. Exits 77 (skipped) when a tool it needs is missi
 every check passed, 1 otherwise.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -93,8 +94,9 @@ def inside(program):
     game = None
     told = []  # (object, name) of every name change the program announced
     try:
-        time.sleep(0.5)
         os.environ.update(DISPLAY=display)
+        # The accessibility bus is up once the registry answers.
+        wait_for(lambda: pyatspi.Registry.getDesktop(0) is not None, 10, pump)
 
         def on_name(event):
             # The event names the object alone: its name is read now, and may have changed
@@ -110,47 +112,62 @@ def inside(program):
         def the_field():
             frame = find(lambda n: n.getRoleName() == "frame" and n.name == "☆☆Mathwall２☆☆")
             return next((n for n in descendants(frame) if n.getRoleName() == "label"), None)
-        field = wait_for(the_field, 20, pump)
+        # A slow build (the sanitizers') may take a while to offer its tree.
+        field = wait_for(the_field, 60, pump)
         check(field is not None, "the main window's field is in the tree, as a label")
-        status = wait_for(lambda: find(lambda n: (n.name or "").startswith("Stage:")), 10, pump)
+        status = wait_for(lambda: find(lambda n: (n.name or "").startswith("Stage:")), 20, pump)
         check(status is not None and status.name == "Stage:1, Level:1, 正解:0, 不正解:0",
               f"the status line reads the counters: {status.name if status else None}")
         if field is None or status is None:
             return
-
-        # The ball selects a block: the field reads its question, "7 ＋ 5 = ".
-        line = wait_for(lambda: field.name if (field.name or "").endswith("= ") else None, 20,
-                        pump)
-        check(line is not None, f"a selected block's question is read: {line!r}")
-        if line is None:
-            return
-        first, op, second, _ = line.split(" ", 3)
-        answer = str(OPERATIONS[op](int(first), int(second)))
         main = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game.pid),
                                "--name", "Mathwall"], capture_output=True, text=True,
                               env=env).stdout.split()
-        keys = lambda digits: subprocess.run(
-            ["xdotool", "windowfocus", "--sync", main[0], "type", "--delay", "80", digits],
-            env=env, check=True)
-        keys(answer[0])
+        subprocess.run(["xdotool", "windowfocus", "--sync", main[0]], env=env, check=True)
+        keys = lambda keys: subprocess.run(["xdotool", "key", "--delay", "40"] + keys, env=env,
+                                           check=True)
+        def right():
+            counted = re.search(r"(?<!不)正解:(\d+)", status.name or "")
+            return int(counted.group(1)) if counted else -1
+
+        # The ball selects a block and the question is answered. The ball may select another
+        # block meanwhile, which takes the digits typed after it: then the entry is cleared and
+        # the new question answered, a few times at most.
+        answered = None
+        for _ in range(5):
+            start = len(told)
+            keys(["BackSpace"])
+            line = wait_for(lambda: field.name if (field.name or "").endswith("= ") else None, 30,
+                            pump)
+            if line is None:
+                break
+            first, op, second, _ = line.split(" ", 3)
+            answer = str(OPERATIONS[op](int(first), int(second)))
+            keys([answer[0]])
+            if len(answer) > 1:
+                if not wait_for(lambda: field.name == line + answer[0], 5, pump):
+                    continue
+                read_digit = field.name
+                keys(list(answer[1:]))
+            if wait_for(lambda: right() == 1, 5, pump):
+                answered = (start, line, answer)
+                break
+        check(answered is not None, f"a selected block's question is read and answered: "
+                                    f"the status line reads {status.name!r}")
+        if answered is None:
+            return
+        start, line, answer = answered
         if len(answer) > 1:
-            typed = wait_for(lambda: field.name == line + answer[0], 5, pump)
-            check(typed, f"after the first digit it reads {line + answer[0]!r}: {field.name!r}")
-            keys(answer[1:])
-        counted = wait_for(lambda: status.name == "Stage:1, Level:1, 正解:1, 不正解:0", 5, pump)
-        check(counted, f"after the right answer {answer} the status line reads one more right "
-                       f"answer: {status.name!r}")
-        # One announcement for each change of the line: the question, each digit, the block
-        # gone (and then the ball may select another).
-        changes = len(answer) + 2
-        fields = lambda: [name for source, name in told if source == field]
-        wait_for(lambda: len(fields()) >= changes, 3, pump)
-        told_line = fields()[:changes]
-        # A name read late may already be the next one's: the block gone may read as the next
-        # block's question.
-        check(len(told_line) == changes and told_line[0] == line and
-              told_line[-1] != line + answer,
-              f"each change of the line was announced, down to the block gone: {told_line}")
+            check(read_digit == line + answer[0],
+                  f"after the first digit it reads {line + answer[0]!r}: {read_digit!r}")
+        # One announcement for each change of the line since the answer was begun: each digit
+        # and the block gone (the question may have been announced before). The names are read
+        # when the announcement arrives, so a late one may read as a later line.
+        changes = len(answer) + 1
+        fields = lambda: [name for source, name in told[start:] if source == field]
+        wait_for(lambda: len(fields()) >= changes, 5, pump)
+        check(len(fields()) >= changes,
+              f"each change of the line was announced, down to the block gone: {fields()}")
         check(any(name.startswith("Stage:1, Level:1, 正解:1") for _, name in told),
               "the status line's change was announced")
     finally:
