@@ -122,12 +122,7 @@ class Desktop:
     def __enter__(self):
         try:
             self._prepare_folders()
-            if self.name in X_DESKTOPS:
-                self._start_x(*X_DESKTOPS[self.name])
-            elif self.name.startswith("weston"):
-                self._start_weston("xwayland" in self.name, self.name.endswith("-nested"))
-            else:
-                self._start_mutter_wayland()
+            self._start_desktop()
             self.program_env = self._env(program=True)
             if "DISPLAY" in self._session:
                 self.x_env = {k: v for k, v in self.program_env.items() if k != "WAYLAND_DISPLAY"}
@@ -141,6 +136,25 @@ class Desktop:
 
     def __exit__(self, *exc):
         self._stop()
+
+    def _start_desktop(self, attempts=2):
+        # A desktop that fails to come up (mutter, now and then, cannot open an X display that
+        # was just freed and taken again) is started once more; the program has not run yet.
+        for attempt in range(attempts):
+            try:
+                if self.name in X_DESKTOPS:
+                    self._start_x(*X_DESKTOPS[self.name])
+                elif self.name.startswith("weston"):
+                    self._start_weston("xwayland" in self.name, self.name.endswith("-nested"))
+                else:
+                    self._start_mutter_wayland()
+                return
+            except RuntimeError as failure:
+                if attempt + 1 == attempts:
+                    raise
+                print(f"{failure}\nstarting the desktop again", flush=True)
+                self._stop()
+                self._session = {}
 
     def _prepare_folders(self):
         os.makedirs(self.workdir, exist_ok=True)

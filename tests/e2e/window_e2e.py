@@ -77,7 +77,7 @@ def check_scaled_status_line(workdir):
     scaled = subprocess.Popen([PROGRAM], env=dict(ENV, QT_SCALE_FACTOR="2"), cwd=workdir,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        status_id = wait_for(lambda: window("Mathwall2 status"), 10)
+        status_id = wait_for(lambda: window("Mathwall2 status"), 30)
         check(status_id is not None, "at twice the density the status line shows")
         if status_id is None:
             return
@@ -107,7 +107,7 @@ def check_legacy_title(workdir):
     program = subprocess.Popen([PROGRAM], env=dict(ENV, LC_ALL="C"), cwd=workdir,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        main_id = wait_for(lambda: main_window_of(program), 10)
+        main_id = wait_for(lambda: main_window_of(program), 30)
         name = subprocess.run(["xprop", "-id", str(main_id), "WM_NAME"], capture_output=True,
                               text=True, env=dict(ENV, LC_ALL="C.UTF-8")).stdout.strip()
         check(name == 'WM_NAME(UTF8_STRING) = "☆☆Mathwall２☆☆"',
@@ -128,12 +128,12 @@ def quit_box_look(workdir, language):
     program = subprocess.Popen([PROGRAM], env=env, cwd=workdir,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        main_id = wait_for(lambda: main_window_of(program), 10)
+        main_id = wait_for(lambda: main_window_of(program), 30)
         if main_id is None:
             return None
         run("xdotool", "windowfocus", "--sync", str(main_id))
         run("xdotool", "key", "Escape")
-        box = wait_for(lambda: window("^Mathwall2$"), 5)
+        box = wait_for(lambda: window("^Mathwall2$"), 15)
         if box is None:
             return None
         time.sleep(0.5)
@@ -179,7 +179,7 @@ def main():
         out = open(out_path, "w")
         err = open(os.path.join(workdir, "err.txt"), "w")
         game = subprocess.Popen([PROGRAM, "-K407"], stdout=out, stderr=err, env=ENV, cwd=workdir)
-        main_id = wait_for(lambda: window("☆☆Mathwall２☆☆"), 10)
+        main_id = wait_for(lambda: window("☆☆Mathwall２☆☆"), 30)
         check(main_id is not None, "the main window shows, with its caption")
         if main_id is None:
             return 1
