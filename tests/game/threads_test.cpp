@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -35,8 +36,11 @@ TEST_F(ThreadsTest, PlayThenStopDuringTheStageClearWait) {
     });
     std::thread loop = test::StartLoopThread(*m_pGame);
 
+    // Five answers, however long a busy machine keeps the loop thread from stepping the ball
+    // into the blocks, within reason.
     int nAnswered = 0;
-    for (int i = 0; i < 20000 && nAnswered < 5; ++i) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; nAnswered < 5 && std::chrono::steady_clock::now() < giveUp; ++i) {
         int nAnswer = -1;
         {
             auto lock = m_pGame->LockState();

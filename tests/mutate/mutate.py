@@ -166,10 +166,12 @@ def run_tests(build, numbers, jobs, timeout):
     those that failed."""
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     selection = "0,0,0," + ",".join(str(n) for n in numbers)
+    # All of them, so that the report names the tests that noticed; a hanging one costs its
+    # timeout either way.
     cmd = ["ctest", "--test-dir", str(build), "-I", selection, "-j", str(jobs), "--timeout",
-           str(timeout), "--stop-on-failure", "--output-on-failure"]
-    # ctest stops the tests it runs at their timeout; this bound is only for ctest itself.
-    overall = timeout * max(1, len(numbers)) + 60
+           str(timeout)]
+    # ctest stops each test at its timeout; this bound is only for ctest itself.
+    overall = max(timeout, 300) * max(1, len(numbers)) + 60
     try:
         result = run(cmd, timeout=overall, env=env)
     except subprocess.TimeoutExpired:
@@ -210,7 +212,9 @@ def main():
                         help="run the mutations whose id or file starts with this (may repeat)")
     parser.add_argument("--list", action="store_true", help="print the table and stop")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
-    parser.add_argument("--timeout", type=int, default=60, help="seconds per test")
+    parser.add_argument("--timeout", type=int, default=60,
+                        help="seconds per test, for the tests without a timeout of their own "
+                             "(the discovered ones have theirs, from tests/CMakeLists.txt)")
     parser.add_argument("--build-timeout", type=int, default=900)
     args = parser.parse_args()
 
