@@ -157,9 +157,10 @@ void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr
 void CMathwall2Dlg::OnRepaintRequest() {
     m_hWnd->RepaintTaken();
     // The frame is made now, so that only what changed in it is repainted and copied to the
-    // screen.
+    // screen, and painted at once: the request has woken this thread already, and a paint left
+    // for later would wake it once more for every frame.
     if (m_pGame && isVisible() && !isMinimized()) {
-        update(m_pGame->PrepareFrame(devicePixelRatioF()));
+        repaint(m_pGame->PrepareFrame(devicePixelRatioF()));
         NoteFieldLine();
     }
 }
