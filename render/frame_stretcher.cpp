@@ -43,6 +43,8 @@ constexpr int kTileWidth = 16;
 constexpr int kTileHeight = 16;
 // Past this many changed areas it is cheaper to redo the whole frame than to sort them out.
 constexpr std::size_t kMaxJobs = 64;
+// No change; the union of it with any box is that box.
+constexpr Box kNothing{FrameStretcher::kMaxSide, FrameStretcher::kMaxSide, 0, 0};
 
 // A single job at least this many output pixels big is shared out among up to kMaxThreads
 // threads. Jobs may overlap, so several never are.
@@ -408,65 +410,85 @@ bool FrameStretcher::FindChanges(const QImage& frame, const QRegion* pMayDiffer)
     m_jobs.clear();
     const int width = m_sourceSize.width();
     const int height = m_sourceSize.height();
-    // Rows that may differ; without a hint, every row.
-    m_rowsToCompare.assign(static_cast<std::size_t>(height), pMayDiffer == nullptr);
-    if (pMayDiffer != nullptr) {
-        for (const QRect& rect : *pMayDiffer) {
-            for (int y = std::max(rect.top(), 0); y <= std::min(rect.bottom(), height - 1); ++y) {
-                m_rowsToCompare[static_cast<std::size_t>(y)] = true;
-            }
+    const QRegion everything(QRect(QPoint(0, 0), m_sourceSize));
+    const QRegion& compare = pMayDiffer != nullptr ? *pMayDiffer : everything;
+    // A region's rectangles lie in bands from the top down, those of a band side by side, so
+    // going through the bands row by row meets the rows in order.
+    const auto nTiles = static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth);
+    int tileBand = -1;
+    for (const QRect* first = compare.begin(); first != compare.end();) {
+        const QRect* last = first;
+        while (last != compare.end() && last->top() == first->top()) {
+            ++last;
         }
-    }
-    const int nTiles = (width + kTileWidth - 1) / kTileWidth;
-    // Empty, and the union of it with any box is that box.
-    const Box nothing{width, height, 0, 0};
-    for (int band = 0; band < height; band += kTileHeight) {
-        m_tiles.assign(static_cast<std::size_t>(nTiles), nothing);
-        for (int y = band; y < std::min(band + kTileHeight, height); ++y) {
-            if (!m_rowsToCompare[static_cast<std::size_t>(y)]) {
-                continue;
-            }
-            const auto* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-            QRgb* last = Previous(y);
-            const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(QRgb);
-            if (std::memcmp(row, last, rowBytes) == 0) {
-                continue;
-            }
-            for (int t = 0; t < nTiles; ++t) {
-                int left = t * kTileWidth;
-                int right = std::min(left + kTileWidth, width);
-                if (std::memcmp(row + left, last + left,
-                                static_cast<std::size_t>(right - left) * sizeof(QRgb)) == 0) {
-                    continue;
-                }
-                while (row[left] == last[left]) {
-                    ++left;
-                }
-                while (row[right - 1] == last[right - 1]) {
-                    --right;
-                }
-                Box& tile = m_tiles[static_cast<std::size_t>(t)];
-                tile = Union(tile, {left, y, right, y + 1});
-            }
-            std::memcpy(last, row, rowBytes);
-        }
-        // A change running on across tiles is one change.
-        Box run = nothing;
-        for (std::size_t t = 0; t <= m_tiles.size(); ++t) {
-            if (t < m_tiles.size() && !IsEmpty(m_tiles[t])) {
-                run = Union(run, m_tiles[t]);
-                continue;
-            }
-            if (!IsEmpty(run)) {
-                if (m_jobs.size() == kMaxJobs) {
+        for (int y = std::max(first->top(), 0); y <= std::min(first->bottom(), height - 1); ++y) {
+            if (y / kTileHeight != tileBand) {
+                if (!AddTileJobs()) {
                     return false;
                 }
-                AddJob(run);
-                run = nothing;
+                tileBand = y / kTileHeight;
+                m_tiles.assign(nTiles, kNothing);
+            }
+            for (const QRect* rect = first; rect != last; ++rect) {
+                CompareSpan(frame, y, std::max(rect->left(), 0),
+                            std::min(rect->right() + 1, width));
             }
         }
+        first = last;
+    }
+    if (!AddTileJobs()) {
+        return false;
     }
     MergeJobs();
+    return true;
+}
+
+void FrameStretcher::CompareSpan(const QImage& frame, int y, int left, int right) {
+    if (left >= right) {
+        return;
+    }
+    const QRgb* row = reinterpret_cast<const QRgb*>(frame.constScanLine(y)) + left;
+    QRgb* last = Previous(y) + left;
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(QRgb);
+    if (std::memcmp(row, last, bytes) == 0) {
+        return;
+    }
+    for (int t = left / kTileWidth; t * kTileWidth < right; ++t) {
+        int from = std::max(t * kTileWidth, left) - left;
+        int to = std::min((t + 1) * kTileWidth, right) - left;
+        if (std::memcmp(row + from, last + from,
+                        static_cast<std::size_t>(to - from) * sizeof(QRgb)) == 0) {
+            continue;
+        }
+        while (row[from] == last[from]) {
+            ++from;
+        }
+        while (row[to - 1] == last[to - 1]) {
+            --to;
+        }
+        Box& tile = m_tiles[static_cast<std::size_t>(t)];
+        tile = Union(tile, {left + from, y, left + to, y + 1});
+    }
+    std::memcpy(last, row, bytes);
+}
+
+bool FrameStretcher::AddTileJobs() {
+    // A change running on across tiles is one change.
+    Box run = kNothing;
+    for (std::size_t t = 0; t <= m_tiles.size(); ++t) {
+        if (t < m_tiles.size() && !IsEmpty(m_tiles[t])) {
+            run = Union(run, m_tiles[t]);
+            continue;
+        }
+        if (!IsEmpty(run)) {
+            if (m_jobs.size() == kMaxJobs) {
+                return false;
+            }
+            AddJob(run);
+            run = kNothing;
+        }
+    }
+    m_tiles.clear();
     return true;
 }
 

@@ -69,7 +69,7 @@ class FrameStretcher {
     // kMaxSide leaves Stretched() null and returns an empty region.
     QRegion Update(const QImage& frame, QSize size);
     // The same, for a caller that knows where the frame can differ from the last one: only the
-    // rows that mayDiffer touches are compared. Pixels outside it must be unchanged.
+    // pixels in mayDiffer are compared. Pixels outside it must be unchanged.
     QRegion Update(const QImage& frame, QSize size, const QRegion& mayDiffer);
 
     // Format_RGB32 at the size of the last Update; null before the first one. An Update that
@@ -89,6 +89,12 @@ class FrameStretcher {
     bool Prepare(QSize source, QSize size);
     QRegion Redo(const QImage& frame);
     bool FindChanges(const QImage& frame, const QRegion* pMayDiffer);
+    // Compares source row y from `left` to `right`, records what changed in its tiles and takes
+    // it into the last frame.
+    void CompareSpan(const QImage& frame, int y, int left, int right);
+    // Makes jobs of the changes in the tiles of the band being compared; false when there are
+    // too many to be worth sorting out.
+    bool AddTileJobs();
     void AddJob(stretching::Box changed);
     void MergeJobs();
     QRegion RunJobs();
@@ -107,7 +113,6 @@ class FrameStretcher {
     qreal m_dRatio = 1.0;
     std::vector<stretching::Box> m_tiles;  // the changes in each tile of the band being compared
     std::vector<stretching::Job> m_jobs;
-    std::vector<bool> m_rowsToCompare;
 };
 
 }  // namespace render

@@ -305,24 +305,43 @@ TEST(FrameStretcher, UpdatesMatchAStretchFromScratch) {
     }
 }
 
-// A caller that knows where the frame may have changed names it, and only those rows are
-// compared; the result is the same as comparing everything.
+// A caller that knows where the frame may have changed names it, and only those pixels are
+// compared; the result is the same as comparing everything. The patches change, and the hint is
+// the patches a pixel wider, as the game gives it: one patch, a ball's two places side by side in
+// the same rows, patches in different rows that share a band of tiles, and a patch over the edges.
 TEST(FrameStretcher, AHintOfWhereTheFrameMayDifferGivesTheSameStretch) {
+    struct Case {
+        const char* what;
+        std::vector<QRect> patches;
+    };
+    const std::vector<Case> cases = {
+        {"one patch", {QRect(100, 200, 30, 12)}},
+        {"side by side", {QRect(100, 200, 20, 20), QRect(300, 205, 20, 20)}},
+        {"one band of tiles", {QRect(40, 3, 20, 5), QRect(200, 9, 20, 20), QRect(600, 30, 9, 9)}},
+        {"over the edges", {QRect(-5, -5, 20, 20), QRect(670, 430, 20, 20)}},
+    };
     std::mt19937 random(9);
-    QImage frame = Noise(kField, random);
-    FrameStretcher stretcher;
-    stretcher.Update(frame, {1368, 882});
-    EXPECT_TRUE(stretcher.Update(frame, {1368, 882}, QRegion()).isEmpty());
-    const QRect patch(100, 200, 30, 12);
-    for (int y = patch.top(); y <= patch.bottom(); ++y) {
-        for (int x = patch.left(); x <= patch.right(); ++x) {
-            frame.setPixel(x, y, RandomColour(random));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage frame = Noise(kField, random);
+        FrameStretcher stretcher;
+        stretcher.Update(frame, {1368, 882});
+        EXPECT_TRUE(stretcher.Update(frame, {1368, 882}, QRegion()).isEmpty());
+        QRegion hint;
+        for (const QRect& patch : c.patches) {
+            const QRect inside = patch.intersected(frame.rect());
+            for (int y = inside.top(); y <= inside.bottom(); ++y) {
+                for (int x = inside.left(); x <= inside.right(); ++x) {
+                    frame.setPixel(x, y, RandomColour(random));
+                }
+            }
+            hint += patch.adjusted(-1, -1, 1, 1);
         }
+        EXPECT_FALSE(stretcher.Update(frame, {1368, 882}, hint).isEmpty());
+        EXPECT_EQ(stretcher.Stretched(), Stretch(frame, {1368, 882}));
+        // The new frame is taken in whole: compared all over, nothing differs from it.
+        EXPECT_TRUE(stretcher.Update(frame, {1368, 882}).isEmpty());
     }
-    const QRegion region =
-        stretcher.Update(frame, {1368, 882}, QRegion(patch.adjusted(-1, 0, 1, 0)));
-    EXPECT_FALSE(region.isEmpty());
-    EXPECT_EQ(stretcher.Stretched(), Stretch(frame, {1368, 882}));
 }
 
 // Dots changed and changed back make updates only a few pixels wide, which work through
