@@ -145,6 +145,8 @@ class CGameField {
     };
     FrameLook m_shown;  // what the back buffer holds
 
+    // Whether the frame prepared for a target of that density is shown as composed, unstretched.
+    [[nodiscard]] bool ShownAsComposed(qreal dRatio) const;
     // Returns whether the frame shows a complete answer to the selected question.
     bool RenderFrameLocked(QPainter& painter);
     // Redraws in the back buffer what changed since it was last drawn; returns that area.

@@ -21,6 +21,11 @@ QRegion CGameField::PrepareFrame(qreal dRatio) {
     // The stretch works in the target's own pixels, so a high-density screen gets a sharp frame.
     m_preparedPixels = QSize(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
     m_bFramePrepared = true;
+    if (ShownAsComposed(dRatio)) {
+        // The stretcher's last frame goes stale meanwhile.
+        m_pStretch->Reset();
+        return composed;
+    }
     m_pStretch->SetDevicePixelRatio(dRatio);
     QRegion changed = m_pStretch->Update(m_hBackBitmap, m_preparedPixels, composed);
     if (dRatio == 1.0) {
@@ -47,14 +52,19 @@ void CGameField::PaintTo(QPainter& painter) {
     if (!m_pStretch) {
         return;
     }
-    const QImage& stretched = m_pStretch->Stretched();
-    if (!stretched.isNull()) {
+    const QImage& shown = ShownAsComposed(dRatio) ? m_hBackBitmap : m_pStretch->Stretched();
+    if (!shown.isNull()) {
         // The image carries the screen's density, so this is a plain copy, pixel for pixel.
-        painter.drawImage(QPoint(0, 0), stretched);
+        painter.drawImage(QPoint(0, 0), shown);
     }
     if (m_bShownComplete && m_hWnd->Exists()) {
         m_hWnd->Post(WM_GAME_CHECK, 0, 0);
     }
+}
+
+bool CGameField::ShownAsComposed(qreal dRatio) const {
+    // A stretch to the frame's own size is a copy of it.
+    return dRatio == 1.0 && m_preparedPixels == m_hBackBitmap.size();
 }
 
 }  // namespace game
