@@ -18,6 +18,8 @@ struct BlockInfo {
     int nDigits = 0;               // decimal digits of nAnswer, 1 to 3
     int nEntered = 0;              // digits typed so far, 0 to 3
     std::array<int, 3> anDigit{};  // the typed digits, the most significant first
+
+    bool operator==(const BlockInfo&) const = default;
 };
 
 }  // namespace game

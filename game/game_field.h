@@ -141,9 +141,12 @@ class CGameField {
         QRect paddle;
         std::array<QRect, MAX_BLOCKS> blocks{};  // null for a block not drawn
         int nSelected = -1;
+        BlockInfo selected;  // the selected block as the question line was made from it
         QString question;
     };
     FrameLook m_shown;  // what the back buffer holds
+    // Where the question line may draw, measured with the surfaces.
+    QRect m_questionBand;
 
     // Whether the frame prepared for a target of that density is shown as composed, unstretched.
     [[nodiscard]] bool ShownAsComposed(qreal dRatio) const;
@@ -152,8 +155,6 @@ class CGameField {
     // Redraws in the back buffer what changed since it was last drawn; returns that area.
     QRegion RecomposeLocked();
     [[nodiscard]] FrameLook LookLocked() const;
-    // Where the question line may draw.
-    [[nodiscard]] QRect QuestionBand() const;
     void DrawBackground(QPainter& painter) const;
     void DrawPaddle(QPainter& painter) const;
     void DrawBlocks(QPainter& painter) const;

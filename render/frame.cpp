@@ -70,7 +70,7 @@ bool CGameField::DrawQuestion(QPainter& painter) const {
     const bool bComplete = pBlock->nEntered > 0 && pBlock->nEntered == pBlock->nDigits;
     // Laying the line out costs more than the rest of a frame: skip it where nothing of it
     // is to be redrawn.
-    if (painter.hasClipping() && !painter.clipBoundingRect().intersects(QuestionBand())) {
+    if (painter.hasClipping() && !painter.clipBoundingRect().intersects(m_questionBand)) {
         return bComplete;
     }
     painter.setFont(m_hFont);
@@ -79,11 +79,6 @@ bool CGameField::DrawQuestion(QPainter& painter) const {
     painter.drawText(QPointF(180, 25 + painter.fontMetrics().ascent()),
                      render::QuestionLine(*pBlock));
     return bComplete;
-}
-
-QRect CGameField::QuestionBand() const {
-    // The whole width of the line, with room for whatever the glyphs reach.
-    return {0, 25 - 8, m_nWidth, QFontMetrics(m_hFont).height() + 16};
 }
 
 CGameField::FrameLook CGameField::LookLocked() const {
@@ -103,7 +98,11 @@ CGameField::FrameLook CGameField::LookLocked() const {
     }
     if (const BlockInfo* pBlock = SelectedBlock()) {
         look.nSelected = m_nSelected;
-        look.question = render::QuestionLine(*pBlock);
+        look.selected = *pBlock;
+        // Making the line's text costs more than the rest of a frame's look: it is made again
+        // only when what it shows changed.
+        const bool bSame = m_shown.nSelected == m_nSelected && m_shown.selected == *pBlock;
+        look.question = bSame ? m_shown.question : render::QuestionLine(*pBlock);
     }
     return look;
 }
@@ -133,7 +132,7 @@ QRegion CGameField::RecomposeLocked() {
             }
         }
         if (m_shown.question != look.question) {
-            changed += QuestionBand();
+            changed += m_questionBand;
         }
         changed &= field;
     }

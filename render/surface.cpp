@@ -1,3 +1,5 @@
+#include <QFontMetrics>
+
 #include "game/game_field.h"
 #include "render/frame_stretcher.h"
 
@@ -13,6 +15,8 @@ namespace game {
 
 void CGameField::InitSurface() {
     m_hBackBitmap = QImage(m_nWidth, m_nHeight, QImage::Format_RGB32);
+    // The whole width of the line, with room for whatever the glyphs reach.
+    m_questionBand = QRect(0, 25 - 8, m_nWidth, QFontMetrics(m_hFont).height() + 16);
     m_pStretch.reset(new render::FrameStretcher());
     m_shown = FrameLook();
     LoadBackground();
