@@ -21,10 +21,15 @@
 class QPainter;
 
 namespace render {
+class BallSprite;
 class FrameStretcher;
-// Defined with the drawing code, so that the game's headers need not know the stretcher.
+// Defined with the drawing code, so that the game's headers need not know the stretcher and the
+// ball.
 struct FrameStretcherDeleter {
     void operator()(FrameStretcher* pStretcher) const;
+};
+struct BallSpriteDeleter {
+    void operator()(BallSprite* pBall) const;
 };
 }  // namespace render
 
@@ -128,6 +133,8 @@ class CGameField {
     // and its stretched copy at the window's size.
     QImage m_hBackBitmap;
     std::unique_ptr<render::FrameStretcher, render::FrameStretcherDeleter> m_pStretch;
+    // The ball as it is drawn, made with the surfaces.
+    std::unique_ptr<render::BallSprite, render::BallSpriteDeleter> m_pBall;
     bool m_bFramePrepared = false;  // a frame waits for the next paint
     QSize m_preparedPixels;         // the size it was stretched to
     bool m_bShownComplete = false;  // it shows every digit of the selected block's answer

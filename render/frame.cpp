@@ -3,6 +3,7 @@
 
 #include "game/constants.h"
 #include "game/game_field.h"
+#include "render/ball_sprite.h"
 #include "render/question.h"
 
 namespace game {
@@ -55,11 +56,9 @@ void CGameField::DrawBlocks(QPainter& painter) const {
 }
 
 void CGameField::DrawBall(QPainter& painter) const {
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(Qt::black, 1.0));
-    painter.setBrush(m_hBrushRed);
-    // Pixel centres of the 20 x 20 box, so the circle touches its four edges.
-    painter.drawEllipse(QRectF(m_nBallX + 0.5, m_nBallY + 0.5, kBallSize - 1, kBallSize - 1));
+    if (m_pBall) {
+        m_pBall->Draw(painter, {m_nBallX, m_nBallY});
+    }
 }
 
 bool CGameField::DrawQuestion(QPainter& painter) const {

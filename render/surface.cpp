@@ -1,12 +1,18 @@
 #include <QFontMetrics>
 
+#include "game/constants.h"
 #include "game/game_field.h"
+#include "render/ball_sprite.h"
 #include "render/frame_stretcher.h"
 
 namespace render {
 
 void FrameStretcherDeleter::operator()(FrameStretcher* pStretcher) const {
     delete pStretcher;
+}
+
+void BallSpriteDeleter::operator()(BallSprite* pBall) const {
+    delete pBall;
 }
 
 }  // namespace render
@@ -18,6 +24,7 @@ void CGameField::InitSurface() {
     // The whole width of the line, with room for whatever the glyphs reach.
     m_questionBand = QRect(0, 25 - 8, m_nWidth, QFontMetrics(m_hFont).height() + 16);
     m_pStretch.reset(new render::FrameStretcher());
+    m_pBall.reset(new render::BallSprite(kBallSize, m_hBrushRed.color()));
     m_shown = FrameLook();
     LoadBackground();
     SetupStage();
