@@ -157,16 +157,18 @@ class CGameField {
 
     // Whether the frame prepared for a target of that density is shown as composed, unstretched.
     [[nodiscard]] bool ShownAsComposed(qreal dRatio) const;
-    // Returns whether the frame shows a complete answer to the selected question.
-    bool RenderFrameLocked(QPainter& painter);
+    // Draws the frame, or where pArea is given, what of it lies in that area, to which the
+    // painter is clipped. Returns whether the frame shows a complete answer to the selected
+    // question.
+    bool RenderFrameLocked(QPainter& painter, const QRegion* pArea);
     // Redraws in the back buffer what changed since it was last drawn; returns that area.
     QRegion RecomposeLocked();
     [[nodiscard]] FrameLook LookLocked() const;
     void DrawBackground(QPainter& painter) const;
-    void DrawPaddle(QPainter& painter) const;
-    void DrawBlocks(QPainter& painter) const;
+    void DrawPaddle(QPainter& painter, const QRegion* pArea) const;
+    void DrawBlocks(QPainter& painter, const QRegion* pArea) const;
     void DrawBall(QPainter& painter) const;
-    bool DrawQuestion(QPainter& painter) const;
+    bool DrawQuestion(QPainter& painter, const QRegion* pArea) const;
     void SetupStageLocked();
     void CheckAnswerLocked();
     void NotifyStage(int nStage) const;

@@ -14,43 +14,53 @@ QRect Box(int nLeft, int nTop, int nRight, int nBottom) {
     return {nLeft, nTop, nRight - nLeft - 1, nBottom - nTop - 1};
 }
 
+// Whether drawing the outlined box of Box() can change a pixel of the area; no area is the
+// whole frame. Telling costs less than giving the painter a box it clips away whole.
+bool Reaches(const QRegion* pArea, const QRect& box) {
+    return pArea == nullptr || pArea->intersects(box.adjusted(-1, -1, 2, 2));
+}
+
 }  // namespace
 
 void CGameField::RenderFrame(QPainter& painter) {
     std::lock_guard lock(m_lock);
-    RenderFrameLocked(painter);
+    RenderFrameLocked(painter, nullptr);
 }
 
-bool CGameField::RenderFrameLocked(QPainter& painter) {
+bool CGameField::RenderFrameLocked(QPainter& painter, const QRegion* pArea) {
     DrawBackground(painter);
-    DrawPaddle(painter);
-    DrawBlocks(painter);
+    DrawPaddle(painter, pArea);
+    DrawBlocks(painter, pArea);
     DrawBall(painter);
-    return DrawQuestion(painter);
+    return DrawQuestion(painter, pArea);
 }
 
 void CGameField::DrawBackground(QPainter& painter) const {
     painter.drawImage(0, 0, m_hBgBitmap);
 }
 
-void CGameField::DrawPaddle(QPainter& painter) const {
+void CGameField::DrawPaddle(QPainter& painter, const QRegion* pArea) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::black);
-    painter.setBrush(m_hBrushPaddle);
-    painter.drawRect(
-        Box(m_nPaddleX, m_nPaddleY, m_nPaddleX + kPaddleWidth, m_nPaddleY + kPaddleHeight));
+    const QRect box =
+        Box(m_nPaddleX, m_nPaddleY, m_nPaddleX + kPaddleWidth, m_nPaddleY + kPaddleHeight);
+    if (Reaches(pArea, box)) {
+        painter.setBrush(m_hBrushPaddle);
+        painter.drawRect(box);
+    }
 }
 
-void CGameField::DrawBlocks(QPainter& painter) const {
+void CGameField::DrawBlocks(QPainter& painter, const QRegion* pArea) const {
     if (!m_pBlocks) {
         return;
     }
     // The paddle's black pen outlines the blocks too.
     for (int i = 0; i < m_nBlockCount; ++i) {
         const BlockInfo& block = m_pBlocks[static_cast<std::size_t>(i)];
-        if (block.bAlive) {
+        const QRect box = Box(block.nLeft, block.nTop, block.nRight, block.nBottom);
+        if (block.bAlive && Reaches(pArea, box)) {
             painter.setBrush(i == m_nSelected ? m_hBrushRed : m_hBrushBlock);
-            painter.drawRect(Box(block.nLeft, block.nTop, block.nRight, block.nBottom));
+            painter.drawRect(box);
         }
     }
 }
@@ -61,7 +71,7 @@ void CGameField::DrawBall(QPainter& painter) const {
     }
 }
 
-bool CGameField::DrawQuestion(QPainter& painter) const {
+bool CGameField::DrawQuestion(QPainter& painter, const QRegion* pArea) const {
     const BlockInfo* pBlock = SelectedBlock();
     if (pBlock == nullptr) {
         return false;
@@ -69,7 +79,7 @@ bool CGameField::DrawQuestion(QPainter& painter) const {
     const bool bComplete = pBlock->nEntered > 0 && pBlock->nEntered == pBlock->nDigits;
     // Laying the line out costs more than the rest of a frame: skip it where nothing of it
     // is to be redrawn.
-    if (painter.hasClipping() && !painter.clipBoundingRect().intersects(m_questionBand)) {
+    if (pArea != nullptr && !pArea->intersects(m_questionBand)) {
         return bComplete;
     }
     painter.setFont(m_hFont);
@@ -141,7 +151,7 @@ QRegion CGameField::RecomposeLocked() {
     }
     QPainter painter(&m_hBackBitmap);
     painter.setClipRegion(changed);
-    m_bShownComplete = RenderFrameLocked(painter);
+    m_bShownComplete = RenderFrameLocked(painter, &changed);
     return changed;
 }
 
