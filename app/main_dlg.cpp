@@ -189,6 +189,25 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
         // not have moved the client area.
         RepositionChildren();
     }
+    if (m_bCompanionsDue) {
+        m_bCompanionsDue = false;
+        // The companions are mapped after this window, so that window managers know whose they
+        // are and keep them above it, and after its first frame has gone to the screen, which
+        // making them would hold up.
+        QMetaObject::invokeMethod(this, &CMathwall2Dlg::ShowCompanions, Qt::QueuedConnection);
+    }
+}
+
+void CMathwall2Dlg::ShowCompanions() {
+    if (!isVisible()) {
+        return;
+    }
+    if (m_dlgStatus.IsWindow() && !m_bStatusInField) {
+        m_dlgStatus.show();
+    }
+    if (m_dlgKeypad.IsWindow()) {
+        m_dlgKeypad.show();
+    }
 }
 
 void CMathwall2Dlg::keyPressEvent(QKeyEvent* pEvent) {
@@ -290,19 +309,9 @@ void CMathwall2Dlg::OnShowWindow(bool bShow) {
     std::printf("CMathwall2Dlg::OnShowWindow(bShow=%d, nStatus=%d)\n", bShow ? 1 : 0, 0);
     if (bShow) {
         RepositionChildren();
-        // The window itself is mapped right after this event. Its companions are mapped after
-        // it, so that window managers know whose they are and keep them above it.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_dlgStatus.IsWindow() && !m_bStatusInField) {
-                    m_dlgStatus.show();
-                }
-                if (m_dlgKeypad.IsWindow()) {
-                    m_dlgKeypad.show();
-                }
-            },
-            Qt::QueuedConnection);
+        // The window itself is mapped right after this event; its companions follow its next
+        // paint.
+        m_bCompanionsDue = true;
     }
 }
 

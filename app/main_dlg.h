@@ -71,6 +71,8 @@ class CMathwall2Dlg final : public QDialog {
     // Takes in the question line of the frame just made, and announces a change.
     void NoteFieldLine();
     void OnShowWindow(bool bShow);
+    // Shows the status line and the keypad with this window, unless it was hidden meanwhile.
+    void ShowCompanions();
     // Stops the loop thread, then lets go of the game and the companion windows, in that order.
     void ReleaseGame();
     void TakeKeyboardBack();
@@ -83,6 +85,7 @@ class CMathwall2Dlg final : public QDialog {
     KeyFilter m_keyFilter;
     bool m_bAsking = false;  // the quit question is open
     bool m_bPainted = false;
+    bool m_bCompanionsDue = false;  // shown, and the companions are to follow the next paint
     QString m_strFieldLine;
     std::shared_ptr<QtWindow> m_hWnd;
     // The status line is drawn by this window, over the field, instead of by its own window:

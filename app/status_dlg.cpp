@@ -105,6 +105,13 @@ QRegion Covering(const QRegion& pixels, qreal dRatio) {
 }  // namespace
 
 void CStatusDlg::ApplyColourKey() {
+    // A hidden window's shape waits for the window to show: rendering the text for it would
+    // take its time out of the start, before the main window's first frame.
+    if (!isVisible()) {
+        m_bShapeStale = true;
+        return;
+    }
+    m_bShapeStale = false;
     // The text alone on the key colour, at the screen's density, where glyph edges fall between
     // the window's own pixels: rendering the window itself would clip to its old mask.
     const qreal dRatio = devicePixelRatioF();
@@ -144,8 +151,10 @@ void CStatusDlg::showEvent(QShowEvent* pEvent) {
         x11::KeepOffTaskbar(*this);
     }
     QDialog::showEvent(pEvent);
-    // Creating the window gave it Qt's mask.
-    if (!m_screenShape.isEmpty()) {
+    if (m_bShapeStale) {
+        ApplyColourKey();
+    } else if (!m_screenShape.isEmpty()) {
+        // Creating the window gave it Qt's mask.
         x11::ShapeWindow(*this, m_screenShape);
     }
 }

@@ -49,6 +49,7 @@ class CStatusDlg final : public QDialog {
 
     QLabel* m_pText = nullptr;  // control 1015
     QRegion m_screenShape;
+    bool m_bShapeStale = false;  // the text changed while the window was hidden
     bool m_bCreated = false;
 };
 

@@ -50,7 +50,8 @@ class MainDlgTest : public testing::Test {
         platform::KeyState().ReleaseAll();
         m_pDlg = std::make_unique<app::CMathwall2Dlg>();
         m_pDlg->show();
-        Pump();
+        // The companions follow the main window's first frame.
+        PumpUntil([this] { return m_pDlg->m_dlgKeypad.isVisible(); });
     }
     void TearDown() override { m_pDlg.reset(); }
 
@@ -60,6 +61,14 @@ class MainDlgTest : public testing::Test {
         do {
             QApplication::processEvents();
         } while (std::chrono::steady_clock::now() < end);
+    }
+    // Pumps until the condition holds, for a second at most; false if it never did.
+    static bool PumpUntil(const std::function<bool()>& condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        do {
+            QApplication::processEvents();
+        } while (!condition() && std::chrono::steady_clock::now() < end);
+        return condition();
     }
     static void Key(QWidget* pTarget, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                     quint32 nScanCode = 0) {
@@ -372,6 +381,44 @@ TEST_F(MainDlgTest, AnOrdinaryMainWindowOwningItsCompanions) {
         ASSERT_NE(pCompanion->windowHandle(), nullptr);
         EXPECT_EQ(pCompanion->windowHandle()->transientParent(), m_pDlg->windowHandle());
     }
+}
+
+// Notes whether the companions were showing when the main window was first painted.
+class FirstPaintWatch final : public QObject {
+  public:
+    explicit FirstPaintWatch(app::CMathwall2Dlg& dlg) : m_dlg(dlg) { dlg.installEventFilter(this); }
+    bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Paint && !bPainted) {
+            bPainted = true;
+            bCompanionsBefore = m_dlg.m_dlgStatus.isVisible() || m_dlg.m_dlgKeypad.isVisible();
+        }
+        return false;
+    }
+    bool bPainted = false;
+    bool bCompanionsBefore = false;
+
+  private:
+    app::CMathwall2Dlg& m_dlg;
+};
+
+// The status line and the keypad show right after the main window's first frame, not before
+// it: making them would hold the frame up.
+TEST(MainDlgStartTest, TheCompanionsFollowTheMainWindowsFirstFrame) {
+    game::g_bUserPause = 0;
+    game::g_bQuitPause = 0;
+    app::CMathwall2Dlg dlg;
+    const FirstPaintWatch watch(dlg);
+    dlg.show();
+    EXPECT_FALSE(dlg.m_dlgStatus.isVisible());
+    EXPECT_FALSE(dlg.m_dlgKeypad.isVisible());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!dlg.m_dlgKeypad.isVisible() && std::chrono::steady_clock::now() < end) {
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(watch.bPainted);
+    EXPECT_FALSE(watch.bCompanionsBefore);
+    EXPECT_TRUE(dlg.m_dlgStatus.isVisible());
+    EXPECT_TRUE(dlg.m_dlgKeypad.isVisible());
 }
 
 TEST_F(MainDlgTest, DoModalReturnsOnceThePlayerHasQuit) {
