@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QIcon>
-#include <QSize>
+#include <QImageReader>
+#include <QPixmap>
 #include <QString>
 #include <array>
 
@@ -19,7 +20,11 @@ inline QString IconResourcePath(int nSize) {
 inline QIcon ProgramIcon() {
     QIcon icon;
     for (const int nSize : kIconSizes) {
-        icon.addFile(IconResourcePath(nSize), QSize(nSize, nSize));
+        // Read as the PNG it is: a reader left to find out the format first loads every image
+        // format plugin there is to ask it, which takes longer than the pictures themselves.
+        QImageReader reader(IconResourcePath(nSize), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
 }
