@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstring>
 #include <memory>
 
 #include "game/game_field.h"
@@ -79,6 +80,24 @@ BENCHMARK(BM_PaintTo)
     ->Args({3840, 2160})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintToWhole)
+    ->Args({684, 441})
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMicrosecond);
+
+// The yardstick of a whole-window repaint: one memcpy of a frame of the window's size.
+void BM_MemcpyFrame(benchmark::State& state) {
+    const QSize size(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    QImage from(size, QImage::Format_RGB32);
+    from.fill(Qt::gray);
+    QImage to(size, QImage::Format_RGB32);
+    to.fill(Qt::black);
+    for (auto _ : state) {
+        std::memcpy(to.bits(), from.constBits(), static_cast<std::size_t>(from.sizeInBytes()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyFrame)
     ->Args({684, 441})
     ->Args({1920, 1080})
     ->Args({3840, 2160})
