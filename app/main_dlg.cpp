@@ -38,7 +38,12 @@ constexpr int kClientHeight = 441;
 // window system put the status line.
 constexpr int kPlacementCheckMs = 500;
 
-CMathwall2Dlg::CMathwall2Dlg() : m_hIcon(ProgramIcon()) {
+// The largest size of the icon the window first shows with: title bars and task bars show the
+// smaller ones. The largest, for task switchers that show big icons, takes longer to read and to
+// hand to the window system than all the others, and follows right after the first frame.
+constexpr int kFirstIconSize = 48;
+
+CMathwall2Dlg::CMathwall2Dlg() : m_hIcon(ProgramIcon(kFirstIconSize)) {
     setWindowTitle(Text(kszTemplateCaption));
     // An ordinary application window to the window manager (a dialog would be kept above its
     // own companions and left out of task bars), with a frame that can be resized and no
@@ -188,6 +193,13 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
         // Shown at last: a window manager has framed the window by now, with a frame that may
         // not have moved the client area.
         RepositionChildren();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_hIcon = ProgramIcon();
+                setWindowIcon(m_hIcon);
+            },
+            Qt::QueuedConnection);
     }
     if (m_bCompanionsDue) {
         m_bCompanionsDue = false;
