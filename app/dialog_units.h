@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "render/installed_family.h"
+
 namespace app {
 
 // The font of the program's windows: 9 pt IPA P Gothic, else IPA Gothic or Noto Sans CJK JP,
@@ -22,7 +24,7 @@ inline QFont DialogFont() {
                             QStringLiteral("Noto Sans CJK JP")};
     families += QFontDatabase::families(QFontDatabase::Japanese);
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(render::FirstInstalledFamily(families));
     font.setPointSize(9);
     return font;
 }

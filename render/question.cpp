@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/constants.h"
+#include "render/installed_family.h"
 
 namespace render {
 
@@ -24,7 +25,7 @@ QString OperatorSymbol(int nOp) {
 
 QFont QuestionFont(int nCellHeight, const QStringList& families) {
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(FirstInstalledFamily(families));
     font.setWeight(QFont::ExtraBold);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
