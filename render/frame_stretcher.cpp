@@ -4,16 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "render/in_parallel.h"
 
 namespace render {
 
@@ -46,10 +45,9 @@ constexpr std::size_t kMaxJobs = 64;
 // No change; the union of it with any box is that box.
 constexpr Box kNothing{FrameStretcher::kMaxSide, FrameStretcher::kMaxSide, 0, 0};
 
-// A single job at least this many output pixels big is shared out among up to kMaxThreads
-// threads. Jobs may overlap, so several never are.
+// A single job at least this many output pixels big is shared out among a few threads. Jobs may
+// overlap, so several never are.
 constexpr std::int64_t kSharedArea = std::int64_t{1} << 22;
-constexpr int kMaxThreads = 4;
 
 // Channel c of a pixel, in the order the channels lie in memory on little-endian machines; the
 // vector code below depends on that order, the scalar code only on keeping it.
@@ -72,37 +70,6 @@ Box Union(const Box& a, const Box& b) {
 
 bool IsEmpty(const Box& box) {
     return box.left >= box.right;
-}
-
-// Runs work(i, nShares) for every share i on a thread of its own, share 0 on this one, and
-// returns when all are done. Shares that cannot have a thread run here.
-template <typename Work>
-void InParallel(int nShares, const Work& work) {
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(nShares - 1));
-    int i = 1;
-    for (; i < nShares; ++i) {
-        try {
-            threads.emplace_back(std::cref(work), i, nShares);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    for (int rest = i; rest < nShares; ++rest) {
-        work(rest, nShares);
-    }
-    work(0, nShares);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-}
-
-// Share i of nShares nearly equal shares of [begin, end).
-std::pair<int, int> Share(int begin, int end, int i, int nShares) {
-    const auto at = [&](int k) {
-        return begin + static_cast<int>(std::int64_t{end - begin} * k / nShares);
-    };
-    return {at(i), at(i + 1)};
 }
 
 #if defined(__SSE2__)
@@ -533,9 +500,7 @@ QRegion FrameStretcher::RunJobs() {
         return {};
     }
     const int nThreads =
-        m_jobs.size() == 1 && Area(m_jobs.front().output) >= kSharedArea
-            ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads)
-            : 1;
+        m_jobs.size() == 1 && Area(m_jobs.front().output) >= kSharedArea ? SharingThreads() : 1;
     const std::ptrdiff_t stride = std::ptrdiff_t{m_stretched.width()} * 4;
     InParallel(nThreads, [this, stride](int share, int nShares) {
         for (const Job& job : m_jobs) {
