@@ -2,6 +2,7 @@
 
 #include "game/constants.h"
 #include "game/game_field.h"
+#include "render/frame_copy.h"
 #include "render/frame_stretcher.h"
 
 namespace game {
@@ -53,7 +54,7 @@ void CGameField::PaintTo(QPainter& painter) {
         return;
     }
     const QImage& shown = ShownAsComposed(dRatio) ? m_hBackBitmap : m_pStretch->Stretched();
-    if (!shown.isNull()) {
+    if (!shown.isNull() && !render::CopyOnto(painter, shown)) {
         // The image carries the screen's density, so this is a plain copy, pixel for pixel.
         painter.drawImage(QPoint(0, 0), shown);
     }

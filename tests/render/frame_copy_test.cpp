@@ -1,0 +1,103 @@
+#include "render/frame_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Large enough for a whole paint to be copied.
+constexpr QSize kTarget(2400, 2000);
+
+// A picture with detail everywhere, different for each seed.
+QImage Pattern(QSize size, int nSeed, QImage::Format format = QImage::Format_RGB32) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            row[x] = qRgb((x * 7 + y + nSeed) & 0xFF, (y * 3 + nSeed * 5) & 0xFF, (x ^ y) & 0xFF);
+        }
+    }
+    return format == QImage::Format_RGB32 ? image : image.convertToFormat(format);
+}
+
+bool SameBytes(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) {
+        return false;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y),
+                        static_cast<std::size_t>(a.bytesPerLine())) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Wherever it is copied straight into the target, the frame lands exactly where drawImage puts it,
+// within the clip; where it does not, it leaves the drawing to drawImage.
+TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
+    struct Case {
+        const char* what;
+        QSize frame;
+        QImage::Format target;
+        QTransform transform;
+        QRegion clip;
+        double dOpacity;
+        bool bCopies;
+    };
+    const QRegion most = QRegion(0, 0, 2400, 1000) + QRegion(0, 1000, 2000, 1000);
+    const std::vector<Case> cases = {
+        {"whole", kTarget, QImage::Format_RGB32, {}, {}, 1.0, true},
+        {"most of it, clipped", kTarget, QImage::Format_RGB32, {}, most, 1.0, true},
+        {"moved by whole pixels",
+         kTarget,
+         QImage::Format_RGB32,
+         QTransform::fromTranslate(7, -3),
+         {},
+         1.0,
+         true},
+        {"larger than the target", {2500, 2100}, QImage::Format_RGB32, {}, {}, 1.0, true},
+        {"a small part", kTarget, QImage::Format_RGB32, {}, QRegion(100, 100, 30, 30), 1.0, false},
+        {"a smaller frame", {1000, 800}, QImage::Format_RGB32, {}, {}, 1.0, false},
+        {"moved by half a pixel",
+         kTarget,
+         QImage::Format_RGB32,
+         QTransform::fromTranslate(0.5, 0),
+         {},
+         1.0,
+         false},
+        {"scaled", kTarget, QImage::Format_RGB32, QTransform::fromScale(1.5, 1.5), {}, 1.0, false},
+        {"half transparent", kTarget, QImage::Format_RGB32, {}, {}, 0.5, false},
+        {"onto another format", kTarget, QImage::Format_ARGB32_Premultiplied, {}, {}, 1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage frame = Pattern(c.frame, 1);
+        QImage copied = Pattern(kTarget, 2, c.target);
+        QImage drawn = copied.copy();
+        bool bCopied = false;
+        for (QImage* pImage : {&copied, &drawn}) {
+            QPainter painter(pImage);
+            painter.setTransform(c.transform);
+            painter.setOpacity(c.dOpacity);
+            if (!c.clip.isEmpty()) {
+                painter.setClipRegion(c.clip);
+            }
+            if (pImage == &copied) {
+                bCopied = render::CopyOnto(painter, frame);
+            }
+            if (pImage == &drawn || !bCopied) {
+                painter.drawImage(QPoint(0, 0), frame);
+            }
+        }
+        EXPECT_EQ(bCopied, c.bCopies);
+        EXPECT_TRUE(SameBytes(copied, drawn));
+    }
+}
+
+}  // namespace
