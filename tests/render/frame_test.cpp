@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "render/installed_family.h"
 #include "render/question.h"
 #include "tests/support/game_fixture.h"
 
@@ -140,6 +141,24 @@ TEST_F(FrameTest, QuestionFontIsAnExtraBoldFixedPitchJapaneseGothic) {
 TEST(QuestionFontTest, WithoutItsFamiliesIsStillOfFixedPitch) {
     const QFont font = render::QuestionFont(60, {QStringLiteral("No Such Family")});
     EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+}
+
+// A font asks for the first of its families that the system has, alone, or for all of them where
+// the system has none.
+TEST(InstalledFamilyTest, TheFirstInstalledFamilyAloneOrTheWholeList) {
+    const struct {
+        QStringList asked;
+        QStringList expected;
+    } cases[] = {
+        {{"IPAGothic", "IPAPGothic"}, {"IPAGothic"}},
+        {{"No Such Family", "IPAPGothic", "IPAGothic"}, {"IPAPGothic"}},
+        {{"No Such Family", "ipagothic"}, {"ipagothic"}},
+        {{"No Such Family", "Nor This One"}, {"No Such Family", "Nor This One"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(render::FirstInstalledFamily(c.asked), c.expected)
+            << c.asked.join(", ").toStdString();
+    }
 }
 
 // The line stands where text whose cell starts at (180, 25) stands, whatever the font's ascent.
