@@ -9,7 +9,7 @@ namespace render {
 // How many shares one big piece of drawing is split into: a few, as the machine has cores.
 int SharingThreads();
 
-// Runs work(i, nShares) for every share i, share 0 on this thread and the others on threads kept
+// Runs work(i, nShares) for every share i, on this thread and on threads kept
 // for the life of the program, and returns when all are done. A frame at 4K is shared out this way
 // many times a second while the window is resized, so no thread is started for it.
 void InParallel(int nShares, const std::function<void(int, int)>& work);
