@@ -4,6 +4,7 @@
 #include "game/constants.h"
 #include "game/game_field.h"
 #include "render/ball_sprite.h"
+#include "render/frame_copy.h"
 #include "render/question.h"
 
 namespace game {
@@ -36,7 +37,9 @@ bool CGameField::RenderFrameLocked(QPainter& painter, const QRegion* pArea) {
 }
 
 void CGameField::DrawBackground(QPainter& painter) const {
-    painter.drawImage(0, 0, m_hBgBitmap);
+    if (!render::CopyOnto(painter, m_hBgBitmap)) {
+        painter.drawImage(0, 0, m_hBgBitmap);
+    }
 }
 
 void CGameField::DrawPaddle(QPainter& painter, const QRegion* pArea) const {

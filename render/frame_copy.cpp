@@ -12,9 +12,10 @@
 namespace render {
 namespace {
 
-// Below this many pixels QPainter's copy is as quick: starting threads costs more than they save,
-// and whoever reads the target next, such as the copy to the screen, finds its lines cached.
-constexpr std::int64_t kCopiedArea = std::int64_t{1} << 22;
+// From this many pixels on, the rows are shared among threads: below it, waking them costs more
+// than they save, and whoever reads the target next, such as the copy to the screen, finds its
+// lines cached.
+constexpr std::int64_t kSharedArea = std::int64_t{1} << 22;
 
 }  // namespace
 
@@ -31,8 +32,11 @@ bool CopyOnto(QPainter& painter, const QImage& frame) {
     const bool bCopies = painter.opacity() == 1.0 &&
                          (painter.compositionMode() == QPainter::CompositionMode_SourceOver ||
                           painter.compositionMode() == QPainter::CompositionMode_Source);
-    if (!bCopies || target.format() != QImage::Format_RGB32 ||
-        transform.type() > QTransform::TxTranslate ||
+    // Opaque pixels are the same words in both formats; the window system's image is often
+    // premultiplied.
+    const bool bSameWords = target.format() == QImage::Format_RGB32 ||
+                            target.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!bCopies || !bSameWords || transform.type() > QTransform::TxTranslate ||
         transform.dx() != std::floor(transform.dx()) ||
         transform.dy() != std::floor(transform.dy())) {
         return false;
@@ -51,13 +55,10 @@ bool CopyOnto(QPainter& painter, const QImage& frame) {
     for (const QRect& rect : area) {
         nArea += std::int64_t{rect.width()} * rect.height();
     }
-    if (nArea < kCopiedArea) {
-        return false;
-    }
     uchar* const bits = target.bits();
     const qsizetype bytesPerLine = target.bytesPerLine();
-    // One thread does not reach the memory's speed: the rows are shared out.
-    InParallel(SharingThreads(), [&](int share, int nShares) {
+    // One thread does not reach the memory's speed: large areas are shared out.
+    InParallel(nArea >= kSharedArea ? SharingThreads() : 1, [&](int share, int nShares) {
         for (const QRect& rect : area) {
             const auto [top, bottom] = Share(rect.top(), rect.bottom() + 1, share, nShares);
             for (int y = top; y < bottom; ++y) {

@@ -7,13 +7,14 @@ class QPainter;
 namespace render {
 
 // Draws `frame` with its top-left corner at the painter's origin, as QPainter::drawImage does, and
-// returns true; or returns false, drawing nothing, where that would be no quicker.
+// returns true; or returns false, drawing nothing, where it cannot copy the frame as it stands.
 //
-// A large area of a frame is copied straight into the image the painter paints on, its rows shared
-// among a few threads: a whole-window repaint at 4K copies some 33 MB, which one thread copies no
-// faster than the memory lets one thread go. This takes a frame of Format_RGB32 onto an image of
-// that format, painted at whole-pixel offsets without scaling, with full opacity, within the
-// painter's clip and the paint's own area.
+// The frame's rows are copied straight into the image the painter paints on, within the painter's
+// clip and the paint's own area. QPainter would cut a clipped area into spans and hand them to
+// Qt's thread pool, waking its threads for every frame; a large area is shared among threads
+// kept for it instead, as a whole-window repaint at 4K copies some 33 MB, faster than one thread
+// can. This takes a frame of Format_RGB32 onto an image of that format or its premultiplied kind,
+// painted at whole-pixel offsets without scaling, with full opacity.
 bool CopyOnto(QPainter& painter, const QImage& frame);
 
 }  // namespace render

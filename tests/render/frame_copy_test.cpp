@@ -10,7 +10,7 @@
 
 namespace {
 
-// Large enough for a whole paint to be copied.
+// Large enough for a whole paint to be shared among threads.
 constexpr QSize kTarget(2400, 2000);
 
 // A picture with detail everywhere, different for each seed.
@@ -50,6 +50,8 @@ TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
         double dOpacity;
         bool bCopies;
     };
+    const QRegion patches = QRegion(40, 380, 30, 30) + QRegion(300, 400, 110, 21) +
+                            QRegion(180, 25, 500, 60) + QRegion(2390, 1990, 20, 20);
     const QRegion most = QRegion(0, 0, 2400, 1000) + QRegion(0, 1000, 2000, 1000);
     const std::vector<Case> cases = {
         {"whole", kTarget, QImage::Format_RGB32, {}, {}, 1.0, true},
@@ -62,8 +64,22 @@ TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
          1.0,
          true},
         {"larger than the target", {2500, 2100}, QImage::Format_RGB32, {}, {}, 1.0, true},
-        {"a small part", kTarget, QImage::Format_RGB32, {}, QRegion(100, 100, 30, 30), 1.0, false},
-        {"a smaller frame", {1000, 800}, QImage::Format_RGB32, {}, {}, 1.0, false},
+        {"a small part", kTarget, QImage::Format_RGB32, {}, QRegion(100, 100, 30, 30), 1.0, true},
+        {"patches, as a frame of play changes",
+         kTarget,
+         QImage::Format_RGB32,
+         {},
+         patches,
+         1.0,
+         true},
+        {"a smaller frame", {1000, 800}, QImage::Format_RGB32, {}, {}, 1.0, true},
+        {"clipped to where the frame is not",
+         {1000, 800},
+         QImage::Format_RGB32,
+         {},
+         QRegion(1500, 1500, 40, 40),
+         1.0,
+         true},
         {"moved by half a pixel",
          kTarget,
          QImage::Format_RGB32,
@@ -73,7 +89,14 @@ TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
          false},
         {"scaled", kTarget, QImage::Format_RGB32, QTransform::fromScale(1.5, 1.5), {}, 1.0, false},
         {"half transparent", kTarget, QImage::Format_RGB32, {}, {}, 0.5, false},
-        {"onto another format", kTarget, QImage::Format_ARGB32_Premultiplied, {}, {}, 1.0, false},
+        {"onto a premultiplied image, as the window's often is",
+         kTarget,
+         QImage::Format_ARGB32_Premultiplied,
+         {},
+         patches,
+         1.0,
+         true},
+        {"onto another format", kTarget, QImage::Format_RGB16, {}, {}, 1.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
