@@ -13,7 +13,8 @@ How to run (from anywhere; it takes a quarter of an hour or more):
 
 Each mutation of tests/mutate/mutations.toml names a file, a text that must occur in it exactly
 once, the text that replaces it, and the test programs that ought to notice. The tree is copied
-into a folder of the run's own (--work, by default ${TMPDIR:-/tmp}/mw-mutate-$USER), never
+into a folder of the run's own (--work, by default ${TMPDIR:-/tmp}/mw-mutate-$USER-<the
+checkout's folder name>, so that runs from two checkouts at once keep apart), never
 touching the real sources, and built there once; each mutation is then applied to the copy,
 the named test programs are rebuilt incrementally and their tests run through ctest with a
 timeout per test, and the copy is put back. A mutation is killed when a test fails or times
@@ -214,7 +215,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--table", type=Path, default=HERE / "mutations.toml")
     parser.add_argument("--work", type=Path,
-                        default=Path(tempfile.gettempdir()) / f"mw-mutate-{os.environ.get('USER', 'user')}")
+                        default=Path(tempfile.gettempdir()) /
+                        f"mw-mutate-{os.environ.get('USER', 'user')}-{REPO.name}")
     source = parser.add_mutually_exclusive_group()
     source.add_argument("--rev", default="HEAD", help="commit to copy (default HEAD)")
     source.add_argument("--tree", action="store_true", help="copy the working tree instead")
