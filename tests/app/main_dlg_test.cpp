@@ -49,6 +49,7 @@ class MainDlgTest : public testing::Test {
         game::g_bQuitPause = 0;
         platform::KeyState().ReleaseAll();
         m_pDlg = std::make_unique<app::CMathwall2Dlg>();
+        m_firstIcon = m_pDlg->windowIcon();
         m_pDlg->show();
         // The companions follow the main window's first frame.
         PumpUntil([this] { return m_pDlg->m_dlgKeypad.isVisible(); });
@@ -108,6 +109,7 @@ class MainDlgTest : public testing::Test {
     }
 
     std::unique_ptr<app::CMathwall2Dlg> m_pDlg;
+    QIcon m_firstIcon;  // the icon the window is first shown with
 };
 
 TEST_F(MainDlgTest, PaddleKeysReachNoWindowAndDigitsDo) {
@@ -576,16 +578,23 @@ TEST_F(MainDlgTest, TheKeypadAndTheStatusLineAreLaidOutInDialogUnits) {
     EXPECT_EQ(status.TextRect(), test::TemplateRect(statusFont, 1, 0, 150, 12));
 }
 
-// The window shows the program's icon, at each size as it was drawn for that size.
+// The window shows the program's icon, at each size as it was drawn for that size: the sizes
+// title bars and task bars show from its first showing on, the largest from its first frame on.
 TEST_F(MainDlgTest, TheWindowCarriesTheProgramsIconAtEveryDrawnSize) {
     const QIcon icon = m_pDlg->windowIcon();
     for (const int nSize : {16, 24, 32, 48, 256}) {
         const QImage drawn = QImage(QStringLiteral(":/icons/mathwall2-%1.png").arg(nSize))
                                  .convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(drawn.size(), QSize(nSize, nSize));
-        EXPECT_EQ(icon.pixmap(QSize(nSize, nSize)).toImage().convertToFormat(QImage::Format_ARGB32),
-                  drawn)
-            << nSize;
+        const auto shown = [nSize](const QIcon& shownIcon) {
+            return shownIcon.pixmap(QSize(nSize, nSize))
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32);
+        };
+        EXPECT_EQ(shown(icon), drawn) << nSize;
+        if (nSize <= 48) {
+            EXPECT_EQ(shown(m_firstIcon), drawn) << nSize << " at the first showing";
+        }
     }
 }
 

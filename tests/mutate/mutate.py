@@ -9,17 +9,21 @@ How to run (from anywhere; it takes a quarter of an hour or more):
     tests/mutate/mutate.py --only step-       # the mutations whose id starts with step-
     tests/mutate/mutate.py --only game/ --only render/   # those of the game and drawing code
     tests/mutate/mutate.py --list             # the table, nothing built
+    tests/mutate/mutate.py --check            # fails naming the entries gone stale, nothing built
 
 Each mutation of tests/mutate/mutations.toml names a file, a text that must occur in it exactly
 once, the text that replaces it, and the test programs that ought to notice. The tree is copied
-into a folder of the run's own (--work, by default ${TMPDIR:-/tmp}/mw-mutate-$USER), never
+into a folder of the run's own (--work, by default ${TMPDIR:-/tmp}/mw-mutate-$USER-<the
+checkout's folder name>, so that runs from two checkouts at once keep apart), never
 touching the real sources, and built there once; each mutation is then applied to the copy,
 the named test programs are rebuilt incrementally and their tests run through ctest with a
 timeout per test, and the copy is put back. A mutation is killed when a test fails or times
 out, survives when all pass, and did not build when the compiler refused it. A mutation the
 table marks equivalent, as no test could tell it from the program, is reported apart with its
 reason. The report gives each outcome and the figure killed / built; it is also written to
-report.txt in the work folder. The run is not part of ctest: it is a tool to run by hand.
+report.txt in the work folder. The run is not part of ctest: it is a tool to run by hand. Its
+--check is: ctest runs it, failing when an entry's text no longer occurs exactly once, as such an
+entry would not be applied; a change to the code an entry names fails until the entry follows.
 """
 
 import argparse
@@ -66,6 +70,12 @@ def load_table(path):
         mutations.append(Mutation(entry["id"], entry["file"], entry["from"], entry["to"], tests,
                                   entry.get("why", ""), entry.get("equivalent", "")))
     return mutations
+
+
+def occurrences(mutation):
+    """How often the mutation's text occurs in the working tree's file."""
+    path = REPO / mutation.file
+    return path.read_text().count(mutation.original) if path.exists() else 0
 
 
 def run(cmd, timeout=None, **kwargs):
@@ -140,9 +150,10 @@ def configure(src, build):
         sys.exit("configuring the copy failed:\n" + result.stdout)
 
 
-def build_targets(build, targets, timeout):
+def build_targets(build, targets, jobs, timeout):
     try:
-        result = run(["ninja", "-C", str(build)] + list(targets), timeout=timeout)
+        result = run(["ninja", "-C", str(build), "-j", str(jobs)] + list(targets),
+                     timeout=timeout)
     except subprocess.TimeoutExpired:
         return False, "build timed out"
     return result.returncode == 0, result.stdout
@@ -204,13 +215,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--table", type=Path, default=HERE / "mutations.toml")
     parser.add_argument("--work", type=Path,
-                        default=Path(tempfile.gettempdir()) / f"mw-mutate-{os.environ.get('USER', 'user')}")
+                        default=Path(tempfile.gettempdir()) /
+                        f"mw-mutate-{os.environ.get('USER', 'user')}-{REPO.name}")
     source = parser.add_mutually_exclusive_group()
     source.add_argument("--rev", default="HEAD", help="commit to copy (default HEAD)")
     source.add_argument("--tree", action="store_true", help="copy the working tree instead")
     parser.add_argument("--only", action="append", default=[],
                         help="run the mutations whose id or file starts with this (may repeat)")
     parser.add_argument("--list", action="store_true", help="print the table and stop")
+    parser.add_argument("--check", action="store_true",
+                        help="fail, naming them, if any entry's text does not occur exactly once "
+                             "in the working tree")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--timeout", type=int, default=60,
                         help="seconds per test, for the tests without a timeout of their own "
@@ -222,11 +237,17 @@ def main():
     if args.only:
         mutations = [m for m in mutations
                      if any(m.id.startswith(p) or m.file.startswith(p) for p in args.only)]
+    if args.check:
+        stale = [(m, occurrences(m)) for m in mutations]
+        stale = [(m, n) for m, n in stale if n != 1]
+        for m, count in stale:
+            print(f"{m.id}: its text occurs {count} times in {m.file}")
+        print(f"{len(stale)} of {len(mutations)} mutations stale")
+        return 1 if stale else 0
     if args.list:
         # Checked against the working tree, as a quick look for entries gone stale.
         for m in mutations:
-            path = REPO / m.file
-            count = path.read_text().count(m.original) if path.exists() else 0
+            count = occurrences(m)
             state = "" if count == 1 else f"  (the text occurs {count} times here)"
             print(f"{m.id:40} {m.file:32} {' '.join(m.tests)}{state}")
         print(f"{len(mutations)} mutations")
@@ -249,7 +270,7 @@ def main():
 
     programs = sorted({t for m in mutations for t in m.tests})
     print(f"Building {', '.join(programs)} from {origin} in {build} ...", flush=True)
-    ok, output = build_targets(build, programs, args.build_timeout)
+    ok, output = build_targets(build, programs, args.jobs, args.build_timeout)
     if not ok:
         sys.exit("the unmutated copy does not build:\n" + output)
     by_program = tests_by_program(build)
@@ -275,7 +296,7 @@ def main():
             outcome, detail = "not applied", problem
         else:
             try:
-                built, output = build_targets(build, m.tests, args.build_timeout)
+                built, output = build_targets(build, m.tests, args.jobs, args.build_timeout)
                 if not built:
                     outcome, detail = "did not build", ""
                 else:
@@ -291,7 +312,7 @@ def main():
         print(f"[{index}/{len(mutations)}] {outcome:13} {m.id:40} {seconds:5.0f} s  {detail}",
               flush=True)
     # Leaves the copy's build matching its sources.
-    build_targets(build, programs, args.build_timeout)
+    build_targets(build, programs, args.jobs, args.build_timeout)
 
     lines = [f"Mutation run on {origin}, {time.strftime('%Y-%m-%d %H:%M')}", ""]
     equivalent = [m for m, o, _ in results if o == "survived" and m.equivalent]

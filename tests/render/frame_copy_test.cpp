@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <cstring>
@@ -39,7 +40,8 @@ bool SameBytes(const QImage& a, const QImage& b) {
 }
 
 // Wherever it is copied straight into the target, the frame lands exactly where drawImage puts it,
-// within the clip; where it does not, it leaves the drawing to drawImage.
+// within the clip and the area being painted; where it does not, it leaves the drawing to
+// drawImage.
 TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
     struct Case {
         const char* what;
@@ -49,6 +51,7 @@ TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
         QRegion clip;
         double dOpacity;
         bool bCopies;
+        QRegion paint = {};  // the area being painted, as a window's paint gives it; none is all
     };
     const QRegion patches = QRegion(40, 380, 30, 30) + QRegion(300, 400, 110, 21) +
                             QRegion(180, 25, 500, 60) + QRegion(2390, 1990, 20, 20);
@@ -56,6 +59,14 @@ TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
     const std::vector<Case> cases = {
         {"whole", kTarget, QImage::Format_RGB32, {}, {}, 1.0, true},
         {"most of it, clipped", kTarget, QImage::Format_RGB32, {}, most, 1.0, true},
+        {"most of it, painted",
+         kTarget,
+         QImage::Format_RGB32,
+         {},
+         {},
+         1.0,
+         true,
+         QRegion(0, 0, 2400, 1900)},
         {"moved by whole pixels",
          kTarget,
          QImage::Format_RGB32,
@@ -105,6 +116,7 @@ TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
         QImage drawn = copied.copy();
         bool bCopied = false;
         for (QImage* pImage : {&copied, &drawn}) {
+            pImage->paintEngine()->setSystemClip(c.paint);
             QPainter painter(pImage);
             painter.setTransform(c.transform);
             painter.setOpacity(c.dOpacity);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/random.h"
+#include "render/frame_stretcher.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
 
@@ -140,6 +141,19 @@ TEST_F(PaintTest, RedrawingWhatChangedGivesTheWholeFrame) {
     m_pGame->PrepareFrame(1.0);
     EXPECT_EQ(m_pGame->m_hBackBitmap, Composed());
     EXPECT_GT(nCompared, 50);
+}
+
+// A window taken to the field's size shows the frames as composed, past the stretcher; taken back
+// to a larger size, it shows the frame of now, not what the stretcher last made of an older one.
+TEST_F(PaintTest, BackFromTheFieldsSizeTheWindowShowsTheFrameOfNow) {
+    PlaceBall(100, 300, true, false);
+    Paint({1368, 882});
+    PlaceBall(400, 200, true, false);
+    Paint({684, 441});
+    const QImage shown = Paint({1368, 882});
+    render::FrameStretcher fresh;
+    fresh.Update(Composed(), {1368, 882});
+    EXPECT_EQ(shown, fresh.Stretched());
 }
 
 // On a screen of twice the density the frame is stretched to the screen's own pixels and
