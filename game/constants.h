@@ -30,6 +30,22 @@ constexpr int kPaddleWidth = 100;
 constexpr int kPaddleHeight = 10;
 constexpr int kBlockWidth = 60;
 constexpr int kBlockHeight = 20;
+constexpr int kPaddleStep = 10;  // one press of a paddle key
+
+// A stage's blocks fill rows left to right from (kStageLeft, kStageTop), kStageRowPitch apart;
+// a row ends where the next block would start right of m_nWidth - kStageRightMargin.
+constexpr int kStageLeft = 40;
+constexpr int kStageTop = 120;
+constexpr int kStageRightMargin = 100;
+constexpr int kStageRowPitch = 25;
+
+// The ball's top left corner at the start of every stage.
+constexpr int kBallStartX = 40;
+constexpr int kBallStartY = 380;
+
+// The top left corner of the question line's text.
+constexpr int kQuestionX = 180;
+constexpr int kQuestionY = 25;
 
 // The pause after a cleared stage, in milliseconds.
 constexpr int kStageClearWait = 3000;

@@ -10,12 +10,12 @@ namespace game {
 void CGameField::MovePaddleByKey(int nKey) {
     std::lock_guard lock(m_lock);
     if (nKey == static_cast<int>(VK_LEFT)) {
-        m_nPaddleX -= 10;
+        m_nPaddleX -= kPaddleStep;
         if (m_nPaddleX < 0) {
             m_nPaddleX = 0;
         }
     } else if (nKey == static_cast<int>(VK_RIGHT)) {
-        m_nPaddleX += 10;
+        m_nPaddleX += kPaddleStep;
         if (m_nPaddleX + kPaddleWidth > m_nWidth) {
             m_nPaddleX = m_nWidth - kPaddleWidth;
         }
