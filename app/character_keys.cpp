@@ -7,20 +7,20 @@
 namespace app {
 namespace {
 
-constexpr unsigned VK_OEM_1 = 0xBA;
-constexpr unsigned VK_OEM_PLUS = 0xBB;
-constexpr unsigned VK_OEM_COMMA = 0xBC;
-constexpr unsigned VK_OEM_MINUS = 0xBD;
-constexpr unsigned VK_OEM_PERIOD = 0xBE;
-constexpr unsigned VK_OEM_2 = 0xBF;
-constexpr unsigned VK_OEM_3 = 0xC0;
-constexpr unsigned VK_OEM_4 = 0xDB;
-constexpr unsigned VK_OEM_5 = 0xDC;
-constexpr unsigned VK_OEM_6 = 0xDD;
-constexpr unsigned VK_OEM_7 = 0xDE;
+constexpr unsigned kVkOem1 = 0xBA;
+constexpr unsigned kVkOemPlus = 0xBB;
+constexpr unsigned kVkOemComma = 0xBC;
+constexpr unsigned kVkOemMinus = 0xBD;
+constexpr unsigned kVkOemPeriod = 0xBE;
+constexpr unsigned kVkOem2 = 0xBF;
+constexpr unsigned kVkOem3 = 0xC0;
+constexpr unsigned kVkOem4 = 0xDB;
+constexpr unsigned kVkOem5 = 0xDC;
+constexpr unsigned kVkOem6 = 0xDD;
+constexpr unsigned kVkOem7 = 0xDE;
 // No US key has VK_OEM_8: it goes to the keys that would otherwise share another key's code.
-constexpr unsigned VK_OEM_8 = 0xDF;
-constexpr unsigned VK_OEM_102 = 0xE2;
+constexpr unsigned kVkOem8 = 0xDF;
+constexpr unsigned kVkOem102 = 0xE2;
 
 // The US keyboard's character keys, row by row, each row from the place of its first key on:
 // a place is the evdev code plus 8, and evdev numbers the keys in the order of the first PC's.
@@ -37,11 +37,11 @@ constexpr Row kUsRows[] = {
 
 // The character keys of other keyboards, at places where the US keyboard has none.
 constexpr std::pair<quint32, unsigned> kOtherPlaces[] = {
-    {94, VK_OEM_102},  // the ISO keyboard's key between left Shift and Z
-    {97, VK_OEM_102},  // the Japanese keyboard's backslash and underscore, left of right Shift
+    {94, kVkOem102},  // the ISO keyboard's key between left Shift and Z
+    {97, kVkOem102},  // the Japanese keyboard's backslash and underscore, left of right Shift
     // The Japanese keyboard's yen key. Windows' Japanese layout gives it VK_OEM_5, the code of
     // the US backslash's place, where this keyboard has a key of its own.
-    {132, VK_OEM_8},
+    {132, kVkOem8},
 };
 
 // The US keyboard's punctuation keys with the characters they type, unshifted and shifted.
@@ -51,10 +51,10 @@ struct Punctuation {
     char cShifted;
 };
 constexpr Punctuation kUsPunctuation[] = {
-    {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},   {VK_OEM_COMMA, ',', '<'},
-    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},      {VK_OEM_5, '\\', '|'},
-    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
+    {kVkOem1, ';', ':'},     {kVkOemPlus, '=', '+'},   {kVkOemComma, ',', '<'},
+    {kVkOemMinus, '-', '_'}, {kVkOemPeriod, '.', '>'}, {kVkOem2, '/', '?'},
+    {kVkOem3, '`', '~'},     {kVkOem4, '[', '{'},      {kVkOem5, '\\', '|'},
+    {kVkOem6, ']', '}'},     {kVkOem7, '\'', '"'},
 };
 constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";  // from 0 to 9
 
@@ -116,7 +116,7 @@ unsigned CharacterKeyOf(int nQtKey, quint32 nScanCode, bool bScanCodesArePlaces)
         // letter sits elsewhere on this layout and has its code there: the mark takes the code
         // no US key has, so that no two keys share one.
         const bool bLetter = IsCharacter(nQtKey) && QChar::isLetter(static_cast<char32_t>(nQtKey));
-        return bLetter ? nAtPlace : VK_OEM_8;
+        return bLetter ? nAtPlace : kVkOem8;
     }
     if (nAtPlace != 0) {
         return nAtPlace;

@@ -11,8 +11,8 @@
 namespace app {
 
 bool IsPaddleKey(unsigned nVirtualKey) {
-    return nVirtualKey == game::VK_LEFT || nVirtualKey == game::VK_RIGHT ||
-           nVirtualKey == game::VK_A || nVirtualKey == game::VK_D;
+    return nVirtualKey == game::kVkLeft || nVirtualKey == game::kVkRight ||
+           nVirtualKey == game::kVkA || nVirtualKey == game::kVkD;
 }
 
 KeyFilter::KeyFilter(QObject* pParent) : QObject(pParent) {

@@ -129,7 +129,7 @@ void CMathwall2Dlg::customEvent(QEvent* pEvent) {
 void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) {
     if (nMsg == game::WM_GAME_CHECK) {
         if (m_pGame) {
-            m_pGame->OnKey(game::VK_RETURN);
+            m_pGame->OnKey(game::kVkReturn);
         }
         return;
     }
@@ -250,7 +250,7 @@ void CMathwall2Dlg::OnKeyDown(unsigned nChar) {
 void CMathwall2Dlg::OnOK() {
     std::printf("CMathwall2Dlg::OnOK()\n");
     if (m_pGame) {
-        m_pGame->OnKey(game::VK_RETURN);
+        m_pGame->OnKey(game::kVkReturn);
     }
 }
 

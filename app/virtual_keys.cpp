@@ -11,7 +11,7 @@
 namespace app {
 namespace {
 
-constexpr unsigned VK_F1 = 0x70;
+constexpr unsigned kVkF1 = 0x70;
 
 // X11 and Wayland place the right Windows key here, and report it as Meta when Meta is Super.
 constexpr quint32 kRightWindowsPlace = 134;
@@ -124,7 +124,7 @@ unsigned Lookup(const auto& table, int nKey) {
 unsigned NamedKeyOf(const QKeyEvent& event, bool bScanCodesArePlaces) {
     const int nKey = event.key();
     if (nKey >= Qt::Key_F1 && nKey <= Qt::Key_F24) {
-        return VK_F1 + static_cast<unsigned>(nKey - Qt::Key_F1);
+        return kVkF1 + static_cast<unsigned>(nKey - Qt::Key_F1);
     }
     if (nKey == Qt::Key_Meta && bScanCodesArePlaces &&
         event.nativeScanCode() == kRightWindowsPlace) {
@@ -135,7 +135,7 @@ unsigned NamedKeyOf(const QKeyEvent& event, bool bScanCodesArePlaces) {
 
 unsigned KeypadKeyOf(int nKey) {
     if (nKey >= Qt::Key_0 && nKey <= Qt::Key_9) {
-        return game::VK_NUMPAD0 + static_cast<unsigned>(nKey - Qt::Key_0);
+        return game::kVkNumpad0 + static_cast<unsigned>(nKey - Qt::Key_0);
     }
     return Lookup(kKeypadKeys, nKey);
 }

@@ -110,12 +110,12 @@ class CGameField {
     int m_nBlockCount = 40;  // blocks of this stage, 0 to MAX_BLOCKS
     // MAX_BLOCKS records, allocated once; null once freed.
     std::unique_ptr<BlockInfo[]> m_pBlocks;  // NOLINT(*-avoid-c-arrays)
-    int m_nPaddleX = 300;                    // 0 <= m_nPaddleX <= m_nWidth - 100
+    int m_nPaddleX = 300;                    // 0 <= m_nPaddleX <= m_nWidth - kPaddleWidth
     int m_nPaddleY = 400;
     int m_bBallRight = 1;
     int m_bBallDown = 0;
-    int m_nBallX = 40;  // ball edges are multiples of 5, like every block edge
-    int m_nBallY = 380;
+    int m_nBallX = kBallStartX;  // ball edges are multiples of 5, like every block edge
+    int m_nBallY = kBallStartY;
     CSoundPlayer* m_pSound = nullptr;
     int m_nSelected = -1;    // the selected block, or -1
     int m_nStage = 0;        // 0 for the first stage; only grows

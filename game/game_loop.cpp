@@ -17,10 +17,10 @@ struct PaddleKey {
 };
 
 constexpr std::array<PaddleKey, 4> kPaddleKeys{{
-    {VK_LEFT, VK_LEFT},
-    {VK_RIGHT, VK_RIGHT},
-    {VK_A, VK_LEFT},
-    {VK_D, VK_RIGHT},
+    {kVkLeft, kVkLeft},
+    {kVkRight, kVkRight},
+    {kVkA, kVkLeft},
+    {kVkD, kVkRight},
 }};
 
 }  // namespace

@@ -9,13 +9,13 @@ namespace game {
 
 void CGameField::MovePaddleByKey(int nKey) {
     std::lock_guard lock(m_lock);
-    if (nKey == static_cast<int>(VK_LEFT)) {
-        m_nPaddleX -= 10;
+    if (nKey == static_cast<int>(kVkLeft)) {
+        m_nPaddleX -= kPaddleStep;
         if (m_nPaddleX < 0) {
             m_nPaddleX = 0;
         }
-    } else if (nKey == static_cast<int>(VK_RIGHT)) {
-        m_nPaddleX += 10;
+    } else if (nKey == static_cast<int>(kVkRight)) {
+        m_nPaddleX += kPaddleStep;
         if (m_nPaddleX + kPaddleWidth > m_nWidth) {
             m_nPaddleX = m_nWidth - kPaddleWidth;
         }
@@ -45,7 +45,7 @@ void CGameField::MovePaddleToMouse(int x, int /*y*/) {
 void CGameField::OnKey(unsigned nChar) {
     std::lock_guard lock(m_lock);
     // The Pause key acts with or without a selected block, so that a pause can always end.
-    if (nChar == VK_PAUSE) {
+    if (nChar == kVkPause) {
         g_bUserPause = g_bUserPause ? 0 : 1;
         return;
     }
@@ -54,19 +54,19 @@ void CGameField::OnKey(unsigned nChar) {
         return;
     }
     int nDigit = -1;
-    if (nChar >= VK_0 && nChar <= VK_9) {
-        nDigit = static_cast<int>(nChar - VK_0);
-    } else if (nChar >= VK_NUMPAD0 && nChar <= VK_NUMPAD9) {
-        nDigit = static_cast<int>(nChar - VK_NUMPAD0);
+    if (nChar >= kVk0 && nChar <= kVk9) {
+        nDigit = static_cast<int>(nChar - kVk0);
+    } else if (nChar >= kVkNumpad0 && nChar <= kVkNumpad9) {
+        nDigit = static_cast<int>(nChar - kVkNumpad0);
     }
     if (nDigit >= 0) {
         if (pBlock->nEntered <= 2) {
             pBlock->anDigit[static_cast<std::size_t>(pBlock->nEntered)] = nDigit;
             ++pBlock->nEntered;
         }
-    } else if (nChar == VK_RETURN || nChar == VK_SEPARATOR) {
+    } else if (nChar == kVkReturn || nChar == kVkSeparator) {
         CheckAnswerLocked();
-    } else if (nChar == VK_BACK || nChar == VK_SUBTRACT) {
+    } else if (nChar == kVkBack || nChar == kVkSubtract) {
         pBlock->nEntered = 0;
     }
 }

@@ -92,8 +92,8 @@ void CGameField::SetupStageLocked() {
     g_nFrameDelay = 30;
 
     const LevelModuli& moduli = kModuli[static_cast<std::size_t>(m_nLevel - 1)];
-    int x = 40;
-    int y = 120;
+    int x = kStageLeft;
+    int y = kStageTop;
     for (int i = 0; i < m_nBlockCount; ++i) {
         BlockInfo& block = m_pBlocks[static_cast<std::size_t>(i)];
         block.bAlive = 1;
@@ -102,9 +102,9 @@ void CGameField::SetupStageLocked() {
         block.nRight = x + kBlockWidth;
         block.nBottom = y + kBlockHeight;
         x += kBlockWidth;
-        if (x > m_nWidth - 100) {
-            x = 40;
-            y += 25;
+        if (x > m_nWidth - kStageRightMargin) {
+            x = kStageLeft;
+            y += kStageRowPitch;
         }
         block.nOp = Draw(4) + 1;
         // A question whose answer repeats an operand is drawn again, twice at most.
@@ -126,8 +126,8 @@ void CGameField::SetupStageLocked() {
         m_bRunning = 1;
     }
     m_bBallDown = 0;
-    m_nBallX = 40;
-    m_nBallY = 380;
+    m_nBallX = kBallStartX;
+    m_nBallY = kBallStartY;
 }
 
 }  // namespace game

@@ -26,6 +26,8 @@ void CGameField::Step() {
         m_pSound->PlayPaddle();
     }
 
+    const int nMiddleY = y + kBallSize / 2;  // the ball's middle row, where side hits count
+
     // Edges are compared for equality: ball and blocks lie on the 5-pixel grid, so the ball's
     // edge lands exactly on every block edge it reaches.
     int nDead = 0;
@@ -36,7 +38,7 @@ void CGameField::Step() {
             ++nDead;
             continue;
         }
-        if (block.nTop <= y + 10 && y + 10 <= block.nBottom) {
+        if (block.nTop <= nMiddleY && nMiddleY <= block.nBottom) {
             if (x + kBallSize == block.nLeft) {
                 m_bBallRight = 0;
                 nHit = i;

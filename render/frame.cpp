@@ -87,8 +87,8 @@ bool CGameField::DrawQuestion(QPainter& painter, const QRegion* pArea) const {
     }
     painter.setFont(m_hFont);
     painter.setPen(QColor(255, 0, 0));
-    // The text's cell starts at (180, 25): its baseline lies one ascent lower.
-    painter.drawText(QPointF(180, 25 + painter.fontMetrics().ascent()),
+    // The baseline lies one ascent below the top of the text's cell.
+    painter.drawText(QPointF(kQuestionX, kQuestionY + painter.fontMetrics().ascent()),
                      render::QuestionLine(*pBlock));
     return bComplete;
 }

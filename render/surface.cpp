@@ -22,7 +22,7 @@ namespace game {
 void CGameField::InitSurface() {
     m_hBackBitmap = QImage(m_nWidth, m_nHeight, QImage::Format_RGB32);
     // The whole width of the line, with room for whatever the glyphs reach.
-    m_questionBand = QRect(0, 25 - 8, m_nWidth, QFontMetrics(m_hFont).height() + 16);
+    m_questionBand = QRect(0, kQuestionY - 8, m_nWidth, QFontMetrics(m_hFont).height() + 16);
     m_pStretch.reset(new render::FrameStretcher());
     m_pBall.reset(new render::BallSprite(kBallSize, m_hBrushRed.color()));
     m_shown = FrameLook();

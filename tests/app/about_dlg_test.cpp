@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
@@ -108,6 +109,9 @@ TEST(CAboutDlg, ShowsTheCaptionTheVersionAndTheNotice) {
     const auto* pVersion = dlg.findChild<QLabel*>(QStringLiteral("version"));
     ASSERT_NE(pVersion, nullptr);
     EXPECT_EQ(pVersion->text(), QStringLiteral("Mathwall Ver.:2- 0- 1- 113"));
+    // The numbers are the ones the build was given, the version of the program that runs.
+    const QStringList numbers = QString::fromLatin1(MW_PROJECT_VERSION).split(u'.');
+    EXPECT_EQ(pVersion->text(), QStringLiteral("Mathwall Ver.:") + numbers.join(u"- "));
     EXPECT_EQ(pVersion->textFormat(), Qt::PlainText);
 
     const auto* pNotice = dlg.findChild<QLabel*>(QStringLiteral("notice"));

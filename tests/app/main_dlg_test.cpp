@@ -423,6 +423,19 @@ TEST(MainDlgStartTest, TheCompanionsFollowTheMainWindowsFirstFrame) {
     EXPECT_TRUE(dlg.m_dlgKeypad.isVisible());
 }
 
+// Title bars and task bars have the icon's smaller sizes from the start, before the first
+// frame brings the largest.
+TEST(MainDlgStartTest, TheWindowShowsWithTheIconsSmallerSizes) {
+    game::g_bUserPause = 0;
+    game::g_bQuitPause = 0;
+    app::CMathwall2Dlg dlg;
+    dlg.show();
+    const QList<QSize> sizes = dlg.windowIcon().availableSizes();
+    for (const int nSize : {16, 24, 32, 48}) {
+        EXPECT_TRUE(sizes.contains(QSize(nSize, nSize))) << nSize;
+    }
+}
+
 TEST_F(MainDlgTest, DoModalReturnsOnceThePlayerHasQuit) {
     bool bQuestionAsked = false;
     QTimer::singleShot(0, [this, &bQuestionAsked] {

@@ -28,10 +28,10 @@ using game::CGameField;
 
 // Keys the game acts on, so that answers get typed far more often than at random.
 constexpr std::array kGameKeys{
-    game::VK_0,        game::VK_0 + 1,   game::VK_0 + 2,  game::VK_0 + 3,     game::VK_0 + 4,
-    game::VK_0 + 5,    game::VK_0 + 6,   game::VK_0 + 7,  game::VK_0 + 8,     game::VK_9,
-    game::VK_NUMPAD0,  game::VK_NUMPAD9, game::VK_RETURN, game::VK_SEPARATOR, game::VK_BACK,
-    game::VK_SUBTRACT, game::VK_PAUSE,   game::VK_LEFT,   game::VK_RIGHT,
+    game::kVk0,        game::kVk0 + 1,   game::kVk0 + 2,  game::kVk0 + 3,     game::kVk0 + 4,
+    game::kVk0 + 5,    game::kVk0 + 6,   game::kVk0 + 7,  game::kVk0 + 8,     game::kVk9,
+    game::kVkNumpad0,  game::kVkNumpad9, game::kVkReturn, game::kVkSeparator, game::kVkBack,
+    game::kVkSubtract, game::kVkPause,   game::kVkLeft,   game::kVkRight,
 };
 
 // Scales the window can give (0 before the first paint or for a zero-sized client area), and
@@ -75,7 +75,7 @@ void Answer(CGameField& game, bool bRight) {
     for (const char c : std::to_string(nAnswer)) {
         game.OnKey(static_cast<unsigned>(c));
     }
-    game.OnKey(game::VK_RETURN);
+    game.OnKey(game::kVkReturn);
 }
 
 void Paint(CGameField& game, platform::FakeWindow& window, fuzz::InputReader& input) {
@@ -112,7 +112,7 @@ void Operate(CGameField& game, platform::FakeWindow& window, fuzz::InputReader& 
             break;
         case 5:
             game.MovePaddleByKey(
-                static_cast<int>(input.Choose(2) == 0 ? game::VK_LEFT : game::VK_RIGHT));
+                static_cast<int>(input.Choose(2) == 0 ? game::kVkLeft : game::kVkRight));
             break;
         case 6:
             game.MovePaddleToMouse(static_cast<int>(input.Take<std::uint32_t>()),

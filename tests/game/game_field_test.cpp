@@ -63,7 +63,7 @@ TEST_F(GameFieldTest, NothingReachesADestroyedWindow) {
     m_pGame->Step();
     ASSERT_EQ(m_pGame->m_nSelected, 0);
     Type(Block(0).nAnswer);
-    m_pGame->OnKey(game::VK_RETURN);
+    m_pGame->OnKey(game::kVkReturn);
     m_pGame->SetupStage();
     EXPECT_THAT(m_pWindow->Messages(), IsEmpty());
     EXPECT_THAT(Cues(), IsEmpty());

@@ -60,13 +60,13 @@ TEST_F(GameLoopTest, PassStepsPollsTheKeysAndAsksForARepaint) {
         int nFrom = 0;
         int nTo = 0;
     };
-    using game::VK_A;
-    using game::VK_D;
-    using game::VK_LEFT;
-    using game::VK_RIGHT;
+    using game::kVkA;
+    using game::kVkD;
+    using game::kVkLeft;
+    using game::kVkRight;
     for (const Row& row :
-         {Row{{VK_LEFT, VK_A}, 300, 280}, Row{{VK_RIGHT, VK_D}, 300, 320},
-          Row{{VK_LEFT, VK_RIGHT}, 0, 10}, Row{{VK_A, VK_D}, 300, 300}, Row{{}, 300, 300}}) {
+         {Row{{kVkLeft, kVkA}, 300, 280}, Row{{kVkRight, kVkD}, 300, 320},
+          Row{{kVkLeft, kVkRight}, 0, 10}, Row{{kVkA, kVkD}, 300, 300}, Row{{}, 300, 300}}) {
         Hold(row.keys);
         SetPaddle(row.nFrom);
         const int nBallX = m_pGame->m_nBallX;
@@ -80,7 +80,7 @@ TEST_F(GameLoopTest, PassStepsPollsTheKeysAndAsksForARepaint) {
 }
 
 TEST_F(GameLoopTest, PausesStopStepsKeysAndRepaintsButNotThePassPause) {
-    Hold({game::VK_LEFT});
+    Hold({game::kVkLeft});
     for (std::atomic<int>* pFlag : {&game::g_bUserPause, &game::g_bQuitPause}) {
         *pFlag = 1;
         const int nBallX = m_pGame->m_nBallX;
@@ -98,7 +98,7 @@ TEST_F(GameLoopTest, PausesStopStepsKeysAndRepaintsButNotThePassPause) {
 TEST_F(GameLoopTest, ThePaddleKeysActAfterTheStep) {
     SetPaddle(310);
     PlaceBall(275, 375, true, true);  // at (280, 380) after the step, its right edge at 300
-    Hold({game::VK_LEFT});
+    Hold({game::kVkLeft});
     RunPasses(1);
     EXPECT_EQ(m_pGame->m_nPaddleX, 300);
     EXPECT_EQ(m_pGame->m_nBallY, 380);

@@ -110,18 +110,18 @@ TEST_F(InputTest, WorkedAnswer) {
     SelectSevenPlusFive();
     m_pGame->OnKey(49);
     EXPECT_THAT(Entry(), ElementsAre(1));
-    m_pGame->OnKey(game::VK_RETURN);  // incomplete: no check
+    m_pGame->OnKey(game::kVkReturn);  // incomplete: no check
     EXPECT_THAT(Entry(), ElementsAre(1));
     EXPECT_THAT(StatusMessages(), IsEmpty());
     m_pGame->OnKey(98);  // keypad 2
     EXPECT_THAT(Entry(), ElementsAre(1, 2));
-    m_pGame->OnKey(game::VK_RETURN);
+    m_pGame->OnKey(game::kVkReturn);
     EXPECT_EQ(Block(3).bAlive, 0);
     EXPECT_EQ(m_pGame->m_nSelected, -1);
     EXPECT_THAT(StatusMessages(), ElementsAre(test::Status(STATUS_CORRECT, 0)));
     EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_CORRECT));
     // A second request for the same answer finds nothing to check.
-    m_pGame->OnKey(game::VK_RETURN);
+    m_pGame->OnKey(game::kVkReturn);
     EXPECT_THAT(StatusMessages(), ElementsAre(test::Status(STATUS_CORRECT, 0)));
     EXPECT_THAT(Cues(), ElementsAre(IDR_WAVE_CORRECT));
 }
@@ -130,8 +130,8 @@ TEST_F(InputTest, WrongAnswerKeepsTheBlockSelected) {
     SelectSevenPlusFive();
     for (int nTry = 1; nTry <= 2; ++nTry) {
         Type(13);
-        m_pGame->OnKey(game::VK_SEPARATOR);
-        m_pGame->OnKey(game::VK_SEPARATOR);
+        m_pGame->OnKey(game::kVkSeparator);
+        m_pGame->OnKey(game::kVkSeparator);
         EXPECT_EQ(Block(3).bAlive, 1);
         EXPECT_EQ(m_pGame->m_nSelected, 3);
         EXPECT_THAT(Entry(), IsEmpty());
@@ -148,9 +148,9 @@ TEST_F(InputTest, AnAnswerIsNotifiedBeforeItsCue) {
     const std::string strRight = "post 1026 " + std::to_string(STATUS_CORRECT) + " 0";
     SelectSevenPlusFive();
     Type(13);
-    m_pGame->OnKey(game::VK_RETURN);
+    m_pGame->OnKey(game::kVkReturn);
     Type(12);
-    m_pGame->OnKey(game::VK_RETURN);
+    m_pGame->OnKey(game::kVkReturn);
     EXPECT_THAT(Events(), ElementsAre(strWrong, "play " + std::to_string(IDR_WAVE_WRONG), strRight,
                                       "play " + std::to_string(IDR_WAVE_CORRECT)));
 }
@@ -213,15 +213,15 @@ TEST_F(InputTest, NothingSelectedIgnoresAnswerKeys) {
 // clears the selection, and the pause must still end.
 TEST_F(InputTest, PauseTogglesWithOrWithoutASelection) {
     SelectSevenPlusFive();
-    m_pGame->OnKey(game::VK_PAUSE);
+    m_pGame->OnKey(game::kVkPause);
     EXPECT_EQ(game::g_bUserPause, 1);
     Type(12);
-    m_pGame->OnKey(game::VK_RETURN);
+    m_pGame->OnKey(game::kVkReturn);
     ASSERT_EQ(m_pGame->m_nSelected, -1);
-    m_pGame->OnKey(game::VK_PAUSE);
+    m_pGame->OnKey(game::kVkPause);
     EXPECT_EQ(game::g_bUserPause, 0);
     game::g_bUserPause = 5;
-    m_pGame->OnKey(game::VK_PAUSE);
+    m_pGame->OnKey(game::kVkPause);
     EXPECT_EQ(game::g_bUserPause, 0);
 }
 

@@ -202,8 +202,8 @@ TEST_F(QuitStressTest, StopsStandWhereverTheyLand) {
             EXPECT_EQ(pWindow->LastStage(), nStage + 2);
         }
         // The window may go on taking keys after a stop; they find no table.
-        game.OnKey(game::VK_0 + 1);
-        game.OnKey(game::VK_RETURN);
+        game.OnKey(game::kVk0 + 1);
+        game.OnKey(game::kVkReturn);
 
         if (aim == Aim::kInWait) {
             EXPECT_EQ(pWindow->SetupsAfterStop(), 1);

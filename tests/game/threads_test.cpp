@@ -50,14 +50,14 @@ TEST_F(ThreadsTest, PlayThenStopDuringTheStageClearWait) {
             }
         }
         m_pGame->MovePaddleToMouse(i % 700, 0);
-        platform::KeyState().SetKeyDown(static_cast<int>(game::VK_LEFT), i % 3 == 0);
+        platform::KeyState().SetKeyDown(static_cast<int>(game::kVkLeft), i % 3 == 0);
         if (nAnswer >= 0) {
             Type(nAnswer);
-            m_pGame->OnKey(game::VK_RETURN);
+            m_pGame->OnKey(game::kVkReturn);
             ++nAnswered;
         }
         if (i % 500 == 0) {
-            m_pGame->OnKey(game::VK_PAUSE);
+            m_pGame->OnKey(game::kVkPause);
         }
         std::this_thread::yield();
     }

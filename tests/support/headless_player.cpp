@@ -109,7 +109,7 @@ void HeadlessPlayer::Answer() {
         m_game.OnKey(static_cast<unsigned>(c));
     }
     // The paint after the last digit asks the window for the check.
-    m_game.OnKey(game::VK_RETURN);
+    m_game.OnKey(game::kVkReturn);
     (bWrong ? m_nWrong : m_nRight)++;
 }
 
