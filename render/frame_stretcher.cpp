@@ -45,6 +45,10 @@ constexpr std::size_t kMaxJobs = 64;
 // No change; the union of it with any box is that box.
 constexpr Box kNothing{FrameStretcher::kMaxSide, FrameStretcher::kMaxSide, 0, 0};
 
+// Output rows are worked out this many at a time, from the source rows they blend stretched
+// across into a band of their own, so that no more than a band of those is ever held.
+constexpr int kBandRows = 64;
+
 // A single job at least this many output pixels big is shared out among a few threads. Jobs may
 // overlap, so several never are.
 constexpr std::int64_t kSharedArea = std::int64_t{1} << 22;
@@ -224,6 +228,18 @@ void BlendDown(const std::int16_t* top, std::ptrdiff_t stride, const Axis::Taps&
     }
 }
 
+// The source pixels that output pixels [begin, end) blend: [first, end).
+std::pair<int, int> SourceSpan(const Axis& axis, int begin, int end) {
+    int first = axis.taps[static_cast<std::size_t>(begin)].first;
+    int last = first;
+    for (int d = begin; d < end; ++d) {
+        const Axis::Taps& taps = axis.taps[static_cast<std::size_t>(d)];
+        first = std::min(first, taps.first);
+        last = std::max(last, taps.first + taps.count);
+    }
+    return {first, last};
+}
+
 }  // namespace
 
 void stretching::Axis::Build(int nSource, int nOutput) {
@@ -333,6 +349,10 @@ QRegion FrameStretcher::Refuse() {
 }
 
 QRgb* FrameStretcher::Previous(int y) {
+    return const_cast<QRgb*>(std::as_const(*this).PreviousRow(y));
+}
+
+const QRgb* FrameStretcher::PreviousRow(int y) const {
     return m_previous.data() + std::ptrdiff_t{y} * (m_sourceSize.width() + 1);
 }
 
@@ -346,8 +366,18 @@ bool FrameStretcher::Prepare(QSize source, QSize size) {
         }
         m_previous.resize(static_cast<std::size_t>(source.width() + 1) *
                           static_cast<std::size_t>(source.height()));
-        m_across.resize(static_cast<std::size_t>(source.height() + 1) *
-                        static_cast<std::size_t>(size.width()) * 4);
+        // A share's band starts wherever its rows do.
+        int nBandSource = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto [first, end] = SourceSpan(m_rows, y, std::min(y + kBandRows, size.height()));
+            nBandSource = std::max(nBandSource, end - first);
+        }
+        m_bands.resize(static_cast<std::size_t>(SharingThreads()));
+        for (std::vector<std::int16_t>& band : m_bands) {
+            band.assign(static_cast<std::size_t>(nBandSource + 1) *
+                            static_cast<std::size_t>(size.width()) * 4,
+                        0);
+        }
     } catch (const std::bad_alloc&) {
         // Near the size limit memory may run out; nothing built so far can be trusted.
         m_sourceSize = QSize();
@@ -369,7 +399,7 @@ QRegion FrameStretcher::Redo(const QImage& frame) {
                     static_cast<std::size_t>(width) * sizeof(QRgb));
     }
     m_jobs.clear();
-    m_jobs.push_back({0, m_sourceSize.height(), {0, 0, m_stretched.width(), m_stretched.height()}});
+    m_jobs.push_back({{0, 0, m_stretched.width(), m_stretched.height()}});
     return RunJobs();
 }
 
@@ -466,7 +496,7 @@ void FrameStretcher::AddJob(Box changed) {
     };
     const auto [left, right] = reach(m_columns, changed.left, changed.right);
     const auto [top, bottom] = reach(m_rows, changed.top, changed.bottom);
-    m_jobs.push_back({changed.top, changed.bottom, {left, top, right, bottom}});
+    m_jobs.push_back({{left, top, right, bottom}});
 }
 
 // Merges jobs whose joint bounds cost no more than the two apart, so that the blur around
@@ -483,8 +513,7 @@ void FrameStretcher::MergeJobs() {
                     ++j;
                     continue;
                 }
-                a = {std::min(a.sourceTop, b.sourceTop), std::max(a.sourceBottom, b.sourceBottom),
-                     joint};
+                a = {joint};
                 m_jobs[j] = m_jobs.back();
                 m_jobs.pop_back();
                 merged = true;
@@ -493,35 +522,18 @@ void FrameStretcher::MergeJobs() {
     }
 }
 
-// Every job stretches its source rows across before any blends down, because a job's output
-// rows also blend rows that other jobs stretch.
 QRegion FrameStretcher::RunJobs() {
     if (m_jobs.empty()) {
         return {};
     }
     const int nThreads =
         m_jobs.size() == 1 && Area(m_jobs.front().output) >= kSharedArea ? SharingThreads() : 1;
-    const std::ptrdiff_t stride = std::ptrdiff_t{m_stretched.width()} * 4;
-    InParallel(nThreads, [this, stride](int share, int nShares) {
-        for (const Job& job : m_jobs) {
-            const auto [top, bottom] = Share(job.sourceTop, job.sourceBottom, share, nShares);
-            for (int y = top; y < bottom; ++y) {
-                StretchAcross(Previous(y), m_columns, job.output.left, job.output.right,
-                              m_across.data() + y * stride);
-            }
-        }
-    });
-    uchar* bits = m_stretched.bits();
-    const qsizetype bytesPerLine = m_stretched.bytesPerLine();
-    InParallel(nThreads, [this, stride, bits, bytesPerLine](int share, int nShares) {
+    // Once, here: the image detaches from any copy still held on the first write access.
+    uchar* const bits = m_stretched.bits();
+    InParallel(nThreads, [this, bits](int share, int nShares) {
         for (const Job& job : m_jobs) {
             const auto [top, bottom] = Share(job.output.top, job.output.bottom, share, nShares);
-            for (int y = top; y < bottom; ++y) {
-                const Axis::Taps& taps = m_rows.taps[static_cast<std::size_t>(y)];
-                BlendDown(m_across.data() + taps.first * stride, stride, taps,
-                          m_rows.weights.data(), job.output.left, job.output.right,
-                          reinterpret_cast<QRgb*>(bits + y * bytesPerLine));
-            }
+            RunRows(job, top, bottom, m_bands[static_cast<std::size_t>(share)], bits);
         }
     });
     QRegion changed;
@@ -530,6 +542,28 @@ QRegion FrameStretcher::RunJobs() {
                          job.output.bottom - job.output.top);
     }
     return changed;
+}
+
+void FrameStretcher::RunRows(const Job& job, int top, int bottom, std::vector<std::int16_t>& band,
+                             uchar* bits) const {
+    const std::ptrdiff_t stride = std::ptrdiff_t{m_stretched.width()} * 4;
+    const qsizetype bytesPerLine = m_stretched.bytesPerLine();
+    const auto tapsOf = [this](int y) -> const Axis::Taps& {
+        return m_rows.taps[static_cast<std::size_t>(y)];
+    };
+    for (int bandTop = top; bandTop < bottom; bandTop += kBandRows) {
+        const int bandBottom = std::min(bandTop + kBandRows, bottom);
+        const auto [first, end] = SourceSpan(m_rows, bandTop, bandBottom);
+        for (int s = first; s < end; ++s) {
+            StretchAcross(PreviousRow(s), m_columns, job.output.left, job.output.right,
+                          band.data() + (s - first) * stride);
+        }
+        for (int y = bandTop; y < bandBottom; ++y) {
+            BlendDown(band.data() + (tapsOf(y).first - first) * stride, stride, tapsOf(y),
+                      m_rows.weights.data(), job.output.left, job.output.right,
+                      reinterpret_cast<QRgb*>(bits + y * bytesPerLine));
+        }
+    }
 }
 
 }  // namespace render

@@ -36,11 +36,8 @@ struct Box {
     int bottom;
 };
 
-// Source rows to stretch across again, and the output area that they and their neighbours
-// decide.
+// An output area to work out again from the source rows that decide it.
 struct Job {
-    int sourceTop;
-    int sourceBottom;
     Box output;
 };
 
@@ -54,7 +51,7 @@ struct Job {
 // takes the exact coverage-weighted mean of the source pixels under each output pixel. The
 // weights are fixed point and sum to exactly one, so a flat colour stays exactly flat. Updating
 // part of the output gives the very same bits as stretching the whole frame again. Redoing a
-// whole output of four million pixels or more shares the work among a few short-lived threads;
+// whole output of four million pixels or more shares the work among a few threads kept for it;
 // everything else runs on the calling thread.
 class FrameStretcher {
   public:
@@ -98,7 +95,12 @@ class FrameStretcher {
     void AddJob(stretching::Box changed);
     void MergeJobs();
     QRegion RunJobs();
+    // Works out output rows [top, bottom) of the job into the image at `bits`, in bands, with
+    // `band` to hold the rows stretched across. Shares of the work run it side by side.
+    void RunRows(const stretching::Job& job, int top, int bottom, std::vector<std::int16_t>& band,
+                 uchar* bits) const;
     QRgb* Previous(int y);
+    [[nodiscard]] const QRgb* PreviousRow(int y) const;
 
     bool m_bHasFrame = false;
     QSize m_sourceSize;
@@ -106,9 +108,9 @@ class FrameStretcher {
     std::vector<QRgb> m_previous;
     stretching::Axis m_columns;
     stretching::Axis m_rows;
-    // Every source row stretched across, four channels per output column with 7 fraction bits,
-    // and a row of padding.
-    std::vector<std::int16_t> m_across;
+    // For each share of the work, the source rows that a band of output rows blends, stretched
+    // across: four channels per output column with 7 fraction bits, and a row of padding.
+    std::vector<std::vector<std::int16_t>> m_bands;
     QImage m_stretched;
     qreal m_dRatio = 1.0;
     std::vector<stretching::Box> m_tiles;  // the changes in each tile of the band being compared
