@@ -1,160 +1,15 @@
-// The game driven by any input: key codes of any value, mouse moves at any position and any
-// scale (before the first paint too), steps, stage set-ups and paints. After every operation
-// the model's invariants hold.
-#include <QImage>
-#include <QPainter>
-#include <array>
+// The game's input and rules, without drawing: key codes of any value, mouse moves at any
+// position and any scale (before the first paint too), steps, stage set-ups and answers. After
+// every operation the model's invariants hold. Drawing has a target of its own (paint_fuzz), so
+// that this one plays thousands of games a second.
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <memory>
 #include <span>
-#include <string>
 
-#include "game/constants.h"
 #include "game/game_field.h"
-#include "game/globals.h"
-#include "game/key_codes.h"
-#include "game/sound_player.h"
-#include "platform/fakes/fake_clock.h"
-#include "platform/fakes/fake_sound_output.h"
-#include "platform/fakes/fake_window.h"
-#include "platform/random.h"
+#include "tests/fuzz/fuzz_game.h"
 #include "tests/fuzz/fuzz_support.h"
-
-namespace {
-
-using game::CGameField;
-
-// Keys the game acts on, so that answers get typed far more often than at random.
-constexpr std::array kGameKeys{
-    game::kVk0,        game::kVk0 + 1,   game::kVk0 + 2,  game::kVk0 + 3,     game::kVk0 + 4,
-    game::kVk0 + 5,    game::kVk0 + 6,   game::kVk0 + 7,  game::kVk0 + 8,     game::kVk9,
-    game::kVkNumpad0,  game::kVkNumpad9, game::kVkReturn, game::kVkSeparator, game::kVkBack,
-    game::kVkSubtract, game::kVkPause,   game::kVkLeft,   game::kVkRight,
-};
-
-// Scales the window can give (0 before the first paint or for a zero-sized client area), and
-// extremes of the double range.
-constexpr std::array kScales{0.0, 1.0,    2.0,   1.0 / 684.0,
-                             5.6, 1e-300, 1e300, std::numeric_limits<double>::denorm_min()};
-
-void CheckInvariants(const CGameField& game) {
-    auto lock = game.LockState();
-    FUZZ_CHECK(game.m_pBlocks != nullptr);
-    FUZZ_CHECK(game.m_nPaddleX >= 0 && game.m_nPaddleX <= game.m_nWidth - game::kPaddleWidth);
-    FUZZ_CHECK(game.m_nBallX % game::kBallSpeed == 0 && game.m_nBallY % game::kBallSpeed == 0);
-    FUZZ_CHECK(game.m_nBlockCount >= 10 && game.m_nBlockCount <= game::MAX_BLOCKS);
-    FUZZ_CHECK(game.m_nLevel >= 1 && game.m_nLevel <= 4);
-    const int nSelected = game.m_nSelected;
-    FUZZ_CHECK(nSelected == -1 || (nSelected >= 0 && nSelected < game.m_nBlockCount &&
-                                   game.m_pBlocks[static_cast<std::size_t>(nSelected)].bAlive));
-    for (int i = 0; i < game.m_nBlockCount; ++i) {
-        const game::BlockInfo& block = game.m_pBlocks[static_cast<std::size_t>(i)];
-        FUZZ_CHECK(block.nEntered >= 0 && block.nEntered <= 3);
-        // A cleared block keeps its last entry, but it is neither drawn nor read again.
-        FUZZ_CHECK(block.nEntered == 0 || i == nSelected || !block.bAlive);
-    }
-}
-
-// Types the selected block's answer, or a wrong one.
-void Answer(CGameField& game, bool bRight) {
-    int nAnswer = -1;
-    {
-        auto lock = game.LockState();
-        if (game.m_nSelected >= 0 && game.m_nSelected < game.m_nBlockCount) {
-            nAnswer = game.m_pBlocks[static_cast<std::size_t>(game.m_nSelected)].nAnswer;
-        }
-    }
-    if (nAnswer < 0) {
-        return;
-    }
-    if (!bRight) {
-        nAnswer = (nAnswer + 1) % 1000;
-    }
-    for (const char c : std::to_string(nAnswer)) {
-        game.OnKey(static_cast<unsigned>(c));
-    }
-    game.OnKey(game::kVkReturn);
-}
-
-void Paint(CGameField& game, platform::FakeWindow& window, fuzz::InputReader& input) {
-    // Mostly small, where stretching is cheap, so that an input can paint many times.
-    if (input.Choose(2) == 0) {
-        window.SetClientSize({game.m_nWidth, game.m_nHeight});
-    } else {
-        window.SetClientSize({input.InRange(0, 360), input.InRange(0, 240)});
-    }
-    const qreal dRatio = input.Choose(8) == 0 ? 2.0 : 1.0;
-    game.PrepareFrame(dRatio);
-    const platform::Size size = window.ClientSize();
-    QImage target(static_cast<int>(size.nWidth * dRatio), static_cast<int>(size.nHeight * dRatio),
-                  QImage::Format_RGB32);
-    target.setDevicePixelRatio(dRatio);
-    if (!target.isNull()) {
-        QPainter painter(&target);
-        game.PaintTo(painter);
-    }
-}
-
-void Operate(CGameField& game, platform::FakeWindow& window, fuzz::InputReader& input) {
-    switch (input.Choose(16)) {
-        case 0:
-            game.OnKey(input.Take<std::uint32_t>());
-            break;
-        case 1:
-        case 2:
-        case 3:
-            game.OnKey(kGameKeys[input.Choose(kGameKeys.size())]);
-            break;
-        case 4:
-            game.MovePaddleByKey(static_cast<int>(input.Take<std::uint32_t>()));
-            break;
-        case 5:
-            game.MovePaddleByKey(
-                static_cast<int>(input.Choose(2) == 0 ? game::kVkLeft : game::kVkRight));
-            break;
-        case 6:
-            game.MovePaddleToMouse(static_cast<int>(input.Take<std::uint32_t>()),
-                                   static_cast<int>(input.Take<std::uint32_t>()));
-            break;
-        case 7: {
-            const double dScale = input.Choose(2) == 0 ? kScales[input.Choose(kScales.size())]
-                                                       : input.Take<std::uint16_t>() / 1024.0;
-            auto lock = game.LockState();
-            game.m_dScaleX = dScale;
-            game.m_dScaleY = dScale;
-            break;
-        }
-        case 8:
-        case 9:
-        case 10:
-            for (int n = input.InRange(1, 200); n > 0; --n) {
-                game.Step();
-            }
-            break;
-        case 11: {
-            // The stage only grows in play, by one for each stage cleared.
-            const int nStage = input.InRange(0, 10'000);
-            {
-                auto lock = game.LockState();
-                game.m_nStage = nStage;
-            }
-            game.SetupStage();
-            break;
-        }
-        case 12:
-        case 13:
-        case 14:
-            Answer(game, input.Choose(4) != 0);
-            break;
-        default:
-            Paint(game, window, input);
-            break;
-    }
-}
-
-}  // namespace
+#include "tests/fuzz/game_operations.h"
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     fuzz::StartGuiApplication();
@@ -163,24 +18,14 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
     fuzz::InputReader input(std::span(pData, nSize));
-    const platform::FakeClock clock;  // the stage-clear wait passes at once
-    const platform::FakeSoundOutput sound;
-    platform::SeedRandom(input.Take<std::uint32_t>());
-    auto pWindow = std::make_shared<platform::FakeWindow>();
-    {
-        CGameField game(pWindow);
-        game.InitSurface();
-        CheckInvariants(game);
-        for (int nOps = 0; !input.AtEnd() && nOps < 256; ++nOps) {
-            Operate(game, *pWindow, input);
-            CheckInvariants(game);
-            pWindow->TakeMessages();
-        }
-        game.StopAndFreeBlocks();
-        game.ReleaseSurface();
-        game.ReleaseResources();
+    fuzz::FuzzGame session(input);
+    game::CGameField& game = session.Game();
+    game.SetupStage();
+    fuzz::CheckInvariants(game);
+    for (int nOps = 0; !input.AtEnd() && nOps < 256; ++nOps) {
+        fuzz::Operate(game, input);
+        fuzz::CheckInvariants(game);
+        session.Window().TakeMessages();
     }
-    game::ReleaseSoundPlayer();
-    game::g_bUserPause = 0;
     return 0;
 }
