@@ -29,30 +29,8 @@ class CMathwall2Dlg final : public QDialog {
 
     // Shows the window and returns when the player has quit.
     int DoModal();
-
-    // Handlers, public so that the window tests can drive them as the window system would.
-    void OnKeyDown(unsigned nChar);
-    void OnOK();
-    void OnCancel();
-    void WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam);
-    void OnMouseMove(QPoint point);
-    void OnRButtonUp();
-    void OnShowKeypad();
-    void OnAbout();
-    void RepositionChildren();
-    // From now on the status line is drawn by this window over the field, at the place of its
-    // own window, which stays hidden.
-    void ShowStatusInField();
-    // The game loop asked for a repaint.
-    void OnRepaintRequest();
     // The question line as the field shows it now, for assistive technology.
     [[nodiscard]] const QString& FieldLine() const { return m_strFieldLine; }
-
-    QIcon m_hIcon;
-    std::thread m_pThread;
-    CSubDlg m_dlgKeypad;
-    CStatusDlg m_dlgStatus;
-    std::unique_ptr<game::CGameField> m_pGame;
 
   protected:
     void customEvent(QEvent* pEvent) override;
@@ -67,6 +45,26 @@ class CMathwall2Dlg final : public QDialog {
     void reject() override;
 
   private:
+    // The window tests reach the game, its thread, the companions and the handlers through
+    // this, which they define.
+    friend class MainDlgTestAccess;
+    // The loop thread runs the game this window owns.
+    friend unsigned GameLoopThreadProc(void* pParam);
+
+    void OnKeyDown(unsigned nChar);
+    void OnOK();
+    void OnCancel();
+    void WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam);
+    void OnMouseMove(QPoint point);
+    void OnRButtonUp();
+    void OnShowKeypad();
+    void OnAbout();
+    void RepositionChildren();
+    // From now on the status line is drawn by this window over the field, at the place of its
+    // own window, which stays hidden.
+    void ShowStatusInField();
+    // The game loop asked for a repaint.
+    void OnRepaintRequest();
     void OnInitDialog();
     // Takes in the question line of the frame just made, and announces a change.
     void NoteFieldLine();
@@ -82,6 +80,11 @@ class CMathwall2Dlg final : public QDialog {
     // from then on if it is not where it was asked to go.
     void CheckStatusPlacement();
 
+    QIcon m_hIcon;
+    std::thread m_pThread;
+    CSubDlg m_dlgKeypad;
+    CStatusDlg m_dlgStatus;
+    std::unique_ptr<game::CGameField> m_pGame;
     KeyFilter m_keyFilter;
     bool m_bAsking = false;  // the quit question is open
     bool m_bPainted = false;

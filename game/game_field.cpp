@@ -1,5 +1,7 @@
 #include "game/game_field.h"
 
+#include <utility>
+
 #include "game/constants.h"
 #include "render/question.h"
 
@@ -59,22 +61,43 @@ void CGameField::ReleaseResources() {
     m_pSound = nullptr;
 }
 
-void CGameField::NotifyStatus(int nCode, int nValue) const {
-    if (m_hWnd->Exists()) {
-        m_hWnd->Post(WM_GAME_STATUS, static_cast<std::uintptr_t>(nCode), nValue);
+CGameField::StateLock::StateLock(CGameField& game) : m_game(game), m_lock(game.m_lock) {}
+
+CGameField::StateLock::~StateLock() {
+    if (m_lock.owns_lock()) {
+        unlock();
     }
 }
 
-void CGameField::NotifyStage(int nStage) const {
+void CGameField::StateLock::lock() {
+    m_lock.lock();
+}
+
+void CGameField::StateLock::unlock() {
+    // Most steps have nothing to send, and taking over an empty outbox costs a step a sixth more.
+    if (m_game.m_outbox.Empty()) {
+        m_lock.unlock();
+        return;
+    }
+    const COutbox outbox = std::exchange(m_game.m_outbox, {});
+    m_lock.unlock();
+    outbox.Send(*m_game.m_hWnd);
+}
+
+void CGameField::NotifyStatus(int nCode, int nValue) {
+    m_outbox.Notify(nCode, nValue);
+}
+
+void CGameField::NotifyStage(int nStage) {
     NotifyStatus(STATUS_STAGE, nStage);
 }
-void CGameField::NotifyLevel(int nLevel) const {
+void CGameField::NotifyLevel(int nLevel) {
     NotifyStatus(STATUS_LEVEL, nLevel);
 }
-void CGameField::NotifyCorrect() const {
+void CGameField::NotifyCorrect() {
     NotifyStatus(STATUS_CORRECT, 0);
 }
-void CGameField::NotifyWrong() const {
+void CGameField::NotifyWrong() {
     NotifyStatus(STATUS_WRONG, 0);
 }
 

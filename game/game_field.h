@@ -15,6 +15,7 @@
 
 #include "game/block_info.h"
 #include "game/constants.h"
+#include "game/outbox.h"
 #include "game/sound_player.h"
 #include "platform/window.h"
 
@@ -42,10 +43,11 @@ namespace game {
 // the game-loop thread calls Step and the keyboard paddle moves once per pass. m_lock guards
 // the fields marked so; each public operation takes it for its own length, and Step drops it
 // for the stage-clear wait. A new background is decoded outside the lock and swapped in under
-// it, so that reading a picture never stalls a paint. The loop thread holds a LoopScope while it
-// runs its loop; StopAndFreeBlocks clears m_bRunning, waits until no LoopScope is left, and only
-// then frees the table. A stop made while the loop thread sets up a stage stands: m_bStopped keeps
-// any later SetupStage from setting m_bRunning again.
+// it, so that reading a picture never stalls a paint. What an operation has to tell the window
+// and to play it gathers under the lock and sends after letting go of it. The loop thread holds
+// a LoopScope while it runs its loop; StopAndFreeBlocks clears m_bRunning, waits until no
+// LoopScope is left, and only then frees the table. A stop made while the loop thread sets up
+// a stage stands: m_bStopped keeps any later SetupStage from setting m_bRunning again.
 class CGameField {
   public:
     explicit CGameField(platform::WindowHandle hWnd);
@@ -171,16 +173,35 @@ class CGameField {
     bool DrawQuestion(QPainter& painter, const QRegion* pArea) const;
     void SetupStageLocked();
     void CheckAnswerLocked();
-    void NotifyStage(int nStage) const;
-    void NotifyLevel(int nLevel) const;
-    void NotifyCorrect() const;
-    void NotifyWrong() const;
-    void NotifyStatus(int nCode, int nValue) const;
+    // Gathered in m_outbox, for the StateLock held to send.
+    void NotifyStage(int nStage);
+    void NotifyLevel(int nLevel);
+    void NotifyCorrect();
+    void NotifyWrong();
+    void NotifyStatus(int nCode, int nValue);
     // The selected block, or null when none is selected or the table is gone.
     [[nodiscard]] BlockInfo* SelectedBlock() const;
 
+    // Holds m_lock as a unique_lock does; each time it lets go, it sends what m_outbox gathered
+    // meanwhile. Every operation that notifies or plays holds m_lock through one.
+    class StateLock {
+      public:
+        explicit StateLock(CGameField& game);
+        ~StateLock();
+        StateLock(const StateLock&) = delete;
+        StateLock& operator=(const StateLock&) = delete;
+
+        void lock();
+        void unlock();
+
+      private:
+        CGameField& m_game;
+        std::unique_lock<std::mutex> m_lock;
+    };
+
     mutable std::mutex m_lock;
     bool m_bStopped = false;  // guarded by m_lock: a stop is under way or done
+    COutbox m_outbox;         // guarded by m_lock
 
     std::mutex m_loopLock;
     std::condition_variable m_loopLeft;

@@ -43,7 +43,7 @@ void CGameField::MovePaddleToMouse(int x, int /*y*/) {
 }
 
 void CGameField::OnKey(unsigned nChar) {
-    std::lock_guard lock(m_lock);
+    const StateLock lock(*this);
     // The Pause key acts with or without a selected block, so that a pause can always end.
     if (nChar == kVkPause) {
         g_bUserPause = g_bUserPause ? 0 : 1;
@@ -84,11 +84,11 @@ void CGameField::CheckAnswerLocked() {
         pBlock->bAlive = 0;
         m_nSelected = -1;
         NotifyCorrect();
-        m_pSound->PlayCorrect();
+        m_outbox.Play(m_pSound, &CSoundPlayer::PlayCorrect);
     } else {
         pBlock->nEntered = 0;
         NotifyWrong();
-        m_pSound->PlayWrong();
+        m_outbox.Play(m_pSound, &CSoundPlayer::PlayWrong);
     }
 }
 

@@ -75,7 +75,7 @@ int DigitCount(int nAnswer) {
 }  // namespace
 
 void CGameField::SetupStage() {
-    std::lock_guard lock(m_lock);
+    const StateLock lock(*this);
     SetupStageLocked();
 }
 

@@ -5,7 +5,7 @@
 namespace game {
 
 void CGameField::Step() {
-    std::unique_lock lock(m_lock);
+    StateLock lock(*this);
 
     m_nBallX += m_bBallRight ? kBallSpeed : -kBallSpeed;
     m_nBallY += m_bBallDown ? kBallSpeed : -kBallSpeed;
@@ -23,7 +23,7 @@ void CGameField::Step() {
     } else if (y + kBallSize >= m_nPaddleY && y <= m_nPaddleY + kPaddleHeight &&
                x + kBallSize >= m_nPaddleX && x <= m_nPaddleX + kPaddleWidth) {
         m_bBallDown = 0;
-        m_pSound->PlayPaddle();
+        m_outbox.Play(m_pSound, &CSoundPlayer::PlayPaddle);
     }
 
     const int nMiddleY = y + kBallSize / 2;  // the ball's middle row, where side hits count
@@ -63,7 +63,7 @@ void CGameField::Step() {
             pPrevious->nEntered = 0;
         }
         m_nSelected = nHit;
-        m_pSound->PlayHit();
+        m_outbox.Play(m_pSound, &CSoundPlayer::PlayHit);
     }
 
     if (y + kBallSize > m_nHeight) {

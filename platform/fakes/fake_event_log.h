@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -12,9 +13,21 @@ namespace platform {
 // Entries read "post <message> <wParam> <lParam>", "play <resource>" and "stop". Thread-safe.
 class FakeEventLog {
   public:
-    void Add(std::string strEvent) {
+    void Add(const std::string& strEvent) {
+        std::function<void(const std::string&)> hook;
+        {
+            std::lock_guard lock(m_mutex);
+            m_events.push_back(strEvent);
+            hook = m_hook;
+        }
+        if (hook) {
+            hook(strEvent);
+        }
+    }
+    // From now on hook also sees each event, on the thread that gives it, as it is given.
+    void SetHook(std::function<void(const std::string&)> hook) {
         std::lock_guard lock(m_mutex);
-        m_events.push_back(std::move(strEvent));
+        m_hook = std::move(hook);
     }
     [[nodiscard]] std::vector<std::string> Events() const {
         std::lock_guard lock(m_mutex);
@@ -28,6 +41,7 @@ class FakeEventLog {
   private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_events;
+    std::function<void(const std::string&)> m_hook;
 };
 
 }  // namespace platform

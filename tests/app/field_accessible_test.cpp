@@ -8,6 +8,7 @@
 #include "app/main_dlg.h"
 #include "game/constants.h"
 #include "game/globals.h"
+#include "tests/support/main_dlg_access.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class FieldAccessibleTest : public testing::Test {
         m_pDlg.reset();
         game::g_bUserPause = 0;
     }
+    [[nodiscard]] app::MainDlgTestAccess Dlg() const { return app::MainDlgTestAccess(*m_pDlg); }
     QAccessibleInterface* Field() const {
         QAccessibleInterface* pWindow = QAccessible::queryAccessibleInterface(m_pDlg.get());
         for (int i = 0; pWindow != nullptr && i < pWindow->childCount(); ++i) {
@@ -35,9 +37,10 @@ class FieldAccessibleTest : public testing::Test {
     }
     // Selects block 3 with the question 7 + 5.
     void SelectSevenPlusFive() {
-        auto lock = m_pDlg->m_pGame->LockState();
-        m_pDlg->m_pGame->m_nSelected = 3;
-        game::BlockInfo& block = m_pDlg->m_pGame->m_pBlocks[3];
+        game::CGameField& game = *Dlg().Game();
+        auto lock = game.LockState();
+        game.m_nSelected = 3;
+        game::BlockInfo& block = game.m_pBlocks[3];
         block.nOp = game::OP_ADD;
         block.nOperand1 = 7;
         block.nOperand2 = 5;
@@ -48,7 +51,7 @@ class FieldAccessibleTest : public testing::Test {
     // The game handles what the key asked for, and the loop's next frame is made and painted.
     void Frame() {
         QApplication::processEvents();
-        m_pDlg->OnRepaintRequest();
+        Dlg().OnRepaintRequest();
         QApplication::processEvents();
     }
 
@@ -72,15 +75,15 @@ TEST_F(FieldAccessibleTest, TheFieldReadsEachQuestionLineAsItIsDrawn) {
     const auto nothing = [] {};
     const std::vector<Step> steps = {
         {[this] { SelectSevenPlusFive(); }, strAsked},  // the ball selected a block
-        {[this] { m_pDlg->OnKeyDown(49); }, strAsked + QStringLiteral("1")},
-        {[this] { m_pDlg->OnKeyDown(8); }, strAsked},  // the entry taken back
-        {[this] { m_pDlg->OnKeyDown(49); }, strAsked + QStringLiteral("1")},
+        {[this] { Dlg().OnKeyDown(49); }, strAsked + QStringLiteral("1")},
+        {[this] { Dlg().OnKeyDown(8); }, strAsked},  // the entry taken back
+        {[this] { Dlg().OnKeyDown(49); }, strAsked + QStringLiteral("1")},
         // A complete answer shows for a frame before it is checked: 13 is wrong, and the entry
         // is cleared.
-        {[this] { m_pDlg->OnKeyDown(51); }, strAsked + QStringLiteral("13")},
+        {[this] { Dlg().OnKeyDown(51); }, strAsked + QStringLiteral("13")},
         {nothing, strAsked},
-        {[this] { m_pDlg->OnKeyDown(49); }, strAsked + QStringLiteral("1")},
-        {[this] { m_pDlg->OnKeyDown(50); }, strAsked + QStringLiteral("12")},
+        {[this] { Dlg().OnKeyDown(49); }, strAsked + QStringLiteral("1")},
+        {[this] { Dlg().OnKeyDown(50); }, strAsked + QStringLiteral("12")},
         {nothing, QString()},  // 12 is right: the block is gone
     };
     for (const Step& step : steps) {

@@ -22,6 +22,7 @@
 #include "game/constants.h"
 #include "game/globals.h"
 #include "platform/key_state.h"
+#include "tests/support/main_dlg_access.h"
 #include "tests/support/stdout_capture.h"
 #include "tests/support/template_layout.h"
 
@@ -52,9 +53,11 @@ class MainDlgTest : public testing::Test {
         m_firstIcon = m_pDlg->windowIcon();
         m_pDlg->show();
         // The companions follow the main window's first frame.
-        PumpUntil([this] { return m_pDlg->m_dlgKeypad.isVisible(); });
+        PumpUntil([this] { return Dlg().Keypad().isVisible(); });
     }
     void TearDown() override { m_pDlg.reset(); }
+
+    [[nodiscard]] app::MainDlgTestAccess Dlg() const { return app::MainDlgTestAccess(*m_pDlg); }
 
     static void Pump(int nMilliseconds = 0) {
         const auto end =
@@ -80,20 +83,22 @@ class MainDlgTest : public testing::Test {
     }
     // Selects block 3 with the given answer.
     void Select(int nAnswer, int nDigits) {
-        auto lock = m_pDlg->m_pGame->LockState();
-        m_pDlg->m_pGame->m_nSelected = 3;
-        game::BlockInfo& block = m_pDlg->m_pGame->m_pBlocks[3];
+        game::CGameField& game = *Dlg().Game();
+        auto lock = game.LockState();
+        game.m_nSelected = 3;
+        game::BlockInfo& block = game.m_pBlocks[3];
         block.nAnswer = nAnswer;
         block.nDigits = nDigits;
         block.nEntered = 0;
     }
     std::vector<int> Entry() {
-        auto lock = m_pDlg->m_pGame->LockState();
-        const game::BlockInfo& block = m_pDlg->m_pGame->m_pBlocks[3];
+        const game::CGameField& game = *Dlg().Game();
+        auto lock = game.LockState();
+        const game::BlockInfo& block = game.m_pBlocks[3];
         return {block.anDigit.begin(), block.anDigit.begin() + block.nEntered};
     }
     QPushButton* Button(int nId) {
-        return m_pDlg->m_dlgKeypad.findChild<QPushButton*>(QString::number(nId));
+        return Dlg().Keypad().findChild<QPushButton*>(QString::number(nId));
     }
     // Answers the quit question, once it shows, with the given button.
     static void AnswerQuestion(QMessageBox::StandardButton answer,
@@ -114,8 +119,8 @@ class MainDlgTest : public testing::Test {
 
 TEST_F(MainDlgTest, PaddleKeysReachNoWindowAndDigitsDo) {
     for (QWidget* pWindow :
-         {static_cast<QWidget*>(m_pDlg.get()), static_cast<QWidget*>(&m_pDlg->m_dlgStatus),
-          static_cast<QWidget*>(&m_pDlg->m_dlgKeypad)}) {
+         {static_cast<QWidget*>(m_pDlg.get()), static_cast<QWidget*>(&Dlg().Status()),
+          static_cast<QWidget*>(&Dlg().Keypad())}) {
         KeySeen seen;
         pWindow->installEventFilter(&seen);
         for (const int nKey : {Qt::Key_Left, Qt::Key_Right, Qt::Key_A, Qt::Key_D}) {
@@ -181,7 +186,7 @@ TEST_F(MainDlgTest, EnterChecksAndNeverCloses) {
     Key(m_pDlg.get(), Qt::Key_7);
     Key(m_pDlg.get(), Qt::Key_Return);
     Pump();
-    EXPECT_EQ(m_pDlg->m_pGame->m_pBlocks[3].bAlive, 0);
+    EXPECT_EQ(Dlg().Game()->m_pBlocks[3].bAlive, 0);
     EXPECT_TRUE(m_pDlg->isVisible());
     Key(m_pDlg.get(), Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(m_pDlg->isVisible());
@@ -190,7 +195,7 @@ TEST_F(MainDlgTest, EnterChecksAndNeverCloses) {
 
 TEST_F(MainDlgTest, StatusLineFollowsTheGame) {
     Pump();
-    auto* pText = m_pDlg->m_dlgStatus.findChild<QLabel*>(QStringLiteral("1015"));
+    auto* pText = Dlg().Status().findChild<QLabel*>(QStringLiteral("1015"));
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(pText->text(), QStringLiteral("Stage:1, Level:1, 正解:0, 不正解:0"));
     for (const auto& [wParam, lParam] :
@@ -223,36 +228,36 @@ TEST_F(MainDlgTest, KeypadButtonsFeedTheSameCodesAsKeys) {
 }
 
 TEST_F(MainDlgTest, CloseButtonHidesTheKeypadAndTheMouseSteers) {
-    ASSERT_TRUE(m_pDlg->m_dlgKeypad.isVisible());
+    ASSERT_TRUE(Dlg().Keypad().isVisible());
     Pump();
-    m_pDlg->OnMouseMove({500, 10});
-    EXPECT_EQ(m_pDlg->m_pGame->m_nPaddleX, 300);  // the keypad is showing: no mouse steering
+    Dlg().OnMouseMove({500, 10});
+    EXPECT_EQ(Dlg().Game()->m_nPaddleX, 300);  // the keypad is showing: no mouse steering
     Button(1013)->click();
     Pump();
-    EXPECT_FALSE(m_pDlg->m_dlgKeypad.isVisible());
-    m_pDlg->OnMouseMove({500, 10});
-    EXPECT_EQ(m_pDlg->m_pGame->m_nPaddleX, 450);
-    m_pDlg->OnShowKeypad();
-    EXPECT_TRUE(m_pDlg->m_dlgKeypad.isVisible());
+    EXPECT_FALSE(Dlg().Keypad().isVisible());
+    Dlg().OnMouseMove({500, 10});
+    EXPECT_EQ(Dlg().Game()->m_nPaddleX, 450);
+    Dlg().OnShowKeypad();
+    EXPECT_TRUE(Dlg().Keypad().isVisible());
 }
 
 TEST_F(MainDlgTest, NoResumesTheGameWhereItStood) {
     int nBallX = 0;
     int nBallLater = 0;
     const auto ballX = [this] {
-        auto lock = m_pDlg->m_pGame->LockState();
-        return m_pDlg->m_pGame->m_nBallX;
+        auto lock = Dlg().Game()->LockState();
+        return Dlg().Game()->m_nBallX;
     };
     AnswerQuestion(QMessageBox::No, [&] {
         nBallX = ballX();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         nBallLater = ballX();
     });
-    m_pDlg->OnCancel();
+    Dlg().OnCancel();
     EXPECT_EQ(nBallX, nBallLater);
     EXPECT_EQ(game::g_bQuitPause, 0);
     EXPECT_TRUE(m_pDlg->isVisible());
-    ASSERT_TRUE(m_pDlg->m_pGame);
+    ASSERT_TRUE(Dlg().Game());
     // The loop steps every 30 ms; a busy machine may keep it from the core for a while.
     const int nBefore = ballX();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -266,10 +271,10 @@ TEST_F(MainDlgTest, YesReleasesEverythingInOrder) {
     AnswerQuestion(QMessageBox::Yes);
     Key(m_pDlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(m_pDlg->isVisible());
-    EXPECT_EQ(m_pDlg->m_pGame, nullptr);
-    EXPECT_FALSE(m_pDlg->m_pThread.joinable());
-    EXPECT_FALSE(m_pDlg->m_dlgKeypad.IsWindow());
-    EXPECT_FALSE(m_pDlg->m_dlgStatus.IsWindow());
+    EXPECT_EQ(Dlg().Game(), nullptr);
+    EXPECT_FALSE(Dlg().LoopThreadJoinable());
+    EXPECT_FALSE(Dlg().Keypad().IsWindow());
+    EXPECT_FALSE(Dlg().Status().IsWindow());
     EXPECT_EQ(m_pDlg->result(), QDialog::Accepted);
 }
 
@@ -277,7 +282,7 @@ TEST_F(MainDlgTest, YesReleasesEverythingInOrder) {
 // them lets the field show through.
 TEST_F(MainDlgTest, StatusWindowIsSeeThroughWhereWhite) {
     Pump();
-    app::CStatusDlg& status = m_pDlg->m_dlgStatus;
+    app::CStatusDlg& status = Dlg().Status();
     const QRegion shape = status.mask();
     ASSERT_FALSE(shape.isEmpty());
     EXPECT_FALSE(shape.contains(QPoint(0, 0)));
@@ -300,7 +305,7 @@ TEST_F(MainDlgTest, StatusWindowIsSeeThroughWhereWhite) {
 // A press on the keypad's background drags the main window; the keypad and the status line
 // keep their places against it. A press on the keypad's frame does nothing.
 TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
-    app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
+    app::CSubDlg& keypad = Dlg().Keypad();
     for (const auto& [inside, bMoves] : {std::pair{QPoint(1, 1), false},    // the frame
                                          std::pair{QPoint(5, 5), true}}) {  // the panel's border
         const QPoint mainBefore = m_pDlg->pos();
@@ -319,14 +324,14 @@ TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
         EXPECT_EQ(m_pDlg->pos(), mainBefore + (bMoves ? QPoint(50, 30) : QPoint()));
         EXPECT_EQ(keypad.pos(), QPoint(m_pDlg->frameGeometry().right() + 1,
                                        m_pDlg->mapToGlobal(QPoint(0, 0)).y()));
-        EXPECT_EQ(m_pDlg->m_dlgStatus.pos(), m_pDlg->mapToGlobal(QPoint(0, 0)));
+        EXPECT_EQ(Dlg().Status().pos(), m_pDlg->mapToGlobal(QPoint(0, 0)));
     }
 }
 
 // The keypad has a raised dialog frame and no caption; inside it, the panel starts with its
 // outermost colour, and the buttons stand on the panel.
 TEST_F(MainDlgTest, TheKeypadStandsInADialogFrame) {
-    app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
+    app::CSubDlg& keypad = Dlg().Keypad();
     EXPECT_TRUE(keypad.windowFlags() & Qt::FramelessWindowHint);
     QImage look(keypad.size(), QImage::Format_RGB32);
     keypad.render(&look);
@@ -348,13 +353,13 @@ TEST_F(MainDlgTest, TheKeypadStandsInADialogFrame) {
 // Escape never closes the status line, Enter does for the rest of the run; both close the
 // keypad, Enter pressing its focused button instead when a button has the focus.
 TEST_F(MainDlgTest, EscapeAndEnterInTheCompanionWindows) {
-    app::CStatusDlg& status = m_pDlg->m_dlgStatus;
+    app::CStatusDlg& status = Dlg().Status();
     Key(&status, Qt::Key_Escape);
     EXPECT_TRUE(status.isVisible());
     Key(&status, Qt::Key_Return);
     EXPECT_FALSE(status.isVisible());
 
-    app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
+    app::CSubDlg& keypad = Dlg().Keypad();
     Select(5, 1);
     Button(1007)->setFocus();  // "6"
     Key(&keypad, Qt::Key_Return);
@@ -362,7 +367,7 @@ TEST_F(MainDlgTest, EscapeAndEnterInTheCompanionWindows) {
     EXPECT_THAT(Entry(), testing::ElementsAre(6));
     Key(&keypad, Qt::Key_Escape);
     EXPECT_FALSE(keypad.isVisible());
-    m_pDlg->OnShowKeypad();
+    Dlg().OnShowKeypad();
     keypad.setFocus();
     Key(&keypad, Qt::Key_Return);
     EXPECT_FALSE(keypad.isVisible());
@@ -377,8 +382,8 @@ TEST_F(MainDlgTest, AnOrdinaryMainWindowOwningItsCompanions) {
     const Qt::WindowFlags flags = m_pDlg->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    for (QWidget* pCompanion : {static_cast<QWidget*>(&m_pDlg->m_dlgStatus),
-                                static_cast<QWidget*>(&m_pDlg->m_dlgKeypad)}) {
+    for (QWidget* pCompanion :
+         {static_cast<QWidget*>(&Dlg().Status()), static_cast<QWidget*>(&Dlg().Keypad())}) {
         EXPECT_EQ(pCompanion->windowType(), Qt::Tool);
         ASSERT_NE(pCompanion->windowHandle(), nullptr);
         EXPECT_EQ(pCompanion->windowHandle()->transientParent(), m_pDlg->windowHandle());
@@ -392,7 +397,7 @@ class FirstPaintWatch final : public QObject {
     bool eventFilter(QObject* /*pWatched*/, QEvent* pEvent) override {
         if (pEvent->type() == QEvent::Paint && !bPainted) {
             bPainted = true;
-            bCompanionsBefore = m_dlg.m_dlgStatus.isVisible() || m_dlg.m_dlgKeypad.isVisible();
+            bCompanionsBefore = m_dlg.Status().isVisible() || m_dlg.Keypad().isVisible();
         }
         return false;
     }
@@ -400,7 +405,7 @@ class FirstPaintWatch final : public QObject {
     bool bCompanionsBefore = false;
 
   private:
-    app::CMathwall2Dlg& m_dlg;
+    app::MainDlgTestAccess m_dlg;
 };
 
 // The status line and the keypad show right after the main window's first frame, not before
@@ -409,18 +414,19 @@ TEST(MainDlgStartTest, TheCompanionsFollowTheMainWindowsFirstFrame) {
     game::g_bUserPause = 0;
     game::g_bQuitPause = 0;
     app::CMathwall2Dlg dlg;
+    const app::MainDlgTestAccess in(dlg);
     const FirstPaintWatch watch(dlg);
     dlg.show();
-    EXPECT_FALSE(dlg.m_dlgStatus.isVisible());
-    EXPECT_FALSE(dlg.m_dlgKeypad.isVisible());
+    EXPECT_FALSE(in.Status().isVisible());
+    EXPECT_FALSE(in.Keypad().isVisible());
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!dlg.m_dlgKeypad.isVisible() && std::chrono::steady_clock::now() < end) {
+    while (!in.Keypad().isVisible() && std::chrono::steady_clock::now() < end) {
         QApplication::processEvents();
     }
     ASSERT_TRUE(watch.bPainted);
     EXPECT_FALSE(watch.bCompanionsBefore);
-    EXPECT_TRUE(dlg.m_dlgStatus.isVisible());
-    EXPECT_TRUE(dlg.m_dlgKeypad.isVisible());
+    EXPECT_TRUE(in.Status().isVisible());
+    EXPECT_TRUE(in.Keypad().isVisible());
 }
 
 // Title bars and task bars have the icon's smaller sizes from the start, before the first
@@ -440,11 +446,11 @@ TEST_F(MainDlgTest, DoModalReturnsOnceThePlayerHasQuit) {
     bool bQuestionAsked = false;
     QTimer::singleShot(0, [this, &bQuestionAsked] {
         AnswerQuestion(QMessageBox::Yes, [&bQuestionAsked] { bQuestionAsked = true; });
-        m_pDlg->OnCancel();
+        Dlg().OnCancel();
     });
     EXPECT_EQ(m_pDlg->DoModal(), QDialog::Accepted);
     EXPECT_TRUE(bQuestionAsked);
-    EXPECT_EQ(m_pDlg->m_pGame, nullptr);
+    EXPECT_EQ(Dlg().Game(), nullptr);
 }
 
 // Keys reach the game again after every box and after the keypad's close button, without a
@@ -454,17 +460,17 @@ TEST_F(MainDlgTest, TheKeyboardComesBackToTheMainWindow) {
     Pump();
     ASSERT_EQ(QApplication::activeWindow(), m_pDlg.get());
     AnswerQuestion(QMessageBox::No);
-    m_pDlg->OnCancel();
+    Dlg().OnCancel();
     Pump();
     EXPECT_EQ(QApplication::activeWindow(), m_pDlg.get()) << "after the quit question";
     QTimer::singleShot(0, [] {
         ASSERT_NE(QApplication::activeModalWidget(), nullptr);
         QApplication::activeModalWidget()->close();
     });
-    m_pDlg->OnAbout();
+    Dlg().OnAbout();
     Pump();
     EXPECT_EQ(QApplication::activeWindow(), m_pDlg.get()) << "after the About box";
-    m_pDlg->m_dlgKeypad.activateWindow();
+    Dlg().Keypad().activateWindow();
     Pump();
     Button(1013)->click();
     Pump();
@@ -477,11 +483,11 @@ TEST_F(MainDlgTest, TheKeyboardComesBackToTheMainWindow) {
 TEST_F(MainDlgTest, TheFieldShowsTheStatusLineWhereItsWindowCannotBePlaced) {
     game::g_bUserPause = 1;  // nothing moves between the pictures
     Pump(100);
-    const QRect line = m_pDlg->m_dlgStatus.TextRect();
+    const QRect line = Dlg().Status().TextRect();
     const QImage field = m_pDlg->grab().toImage();
-    m_pDlg->ShowStatusInField();
+    Dlg().ShowStatusInField();
     Pump();
-    EXPECT_FALSE(m_pDlg->m_dlgStatus.isVisible());
+    EXPECT_FALSE(Dlg().Status().isVisible());
     const QImage shown = m_pDlg->grab().toImage();
     ASSERT_EQ(shown.size(), field.size());
     int nText = 0;
@@ -508,7 +514,7 @@ TEST_F(MainDlgTest, TheQuitQuestionAsksWithYesAndNo) {
         EXPECT_EQ(pBox->buttons().size(), 2);
         EXPECT_EQ(pBox->defaultButton(), pBox->button(QMessageBox::Yes));
     });
-    m_pDlg->OnCancel();
+    Dlg().OnCancel();
     EXPECT_TRUE(m_pDlg->isVisible());
 }
 
@@ -540,22 +546,22 @@ TEST_F(MainDlgTest, TheRightClickMenuBringsTheKeypadBack) {
         QApplication::sendEvent(m_pDlg.get(), &release);
         Pump();
     };
-    ASSERT_TRUE(m_pDlg->m_dlgKeypad.isVisible());
+    ASSERT_TRUE(Dlg().Keypad().isVisible());
     rightClick();
     EXPECT_FALSE(bOpened);
     Button(1013)->click();  // "×"
-    ASSERT_FALSE(m_pDlg->m_dlgKeypad.isVisible());
+    ASSERT_FALSE(Dlg().Keypad().isVisible());
     rightClick();
     EXPECT_TRUE(bOpened);
     EXPECT_THAT(items, testing::ElementsAre(QStringLiteral("補助ウィンドウ")));
-    EXPECT_TRUE(m_pDlg->m_dlgKeypad.isVisible());
+    EXPECT_TRUE(Dlg().Keypad().isVisible());
 }
 
 // The keypad is 81 by 119 dialog units of its 9-point font inside a frame 3 pixels wide, the
 // status line 151 by 15 units of its 10-point font, and their controls stand where their
 // templates put them.
 TEST_F(MainDlgTest, TheKeypadAndTheStatusLineAreLaidOutInDialogUnits) {
-    app::CSubDlg& keypad = m_pDlg->m_dlgKeypad;
+    app::CSubDlg& keypad = Dlg().Keypad();
     EXPECT_EQ(QFontInfo(keypad.font()).pointSize(), 9);
     const QFontMetrics keypadFont(keypad.font());
     EXPECT_EQ(keypad.size(), test::TemplateSize(keypadFont, 81, 119) + QSize(6, 6));
@@ -584,7 +590,7 @@ TEST_F(MainDlgTest, TheKeypadAndTheStatusLineAreLaidOutInDialogUnits) {
             << place.nId;
     }
 
-    app::CStatusDlg& status = m_pDlg->m_dlgStatus;
+    app::CStatusDlg& status = Dlg().Status();
     EXPECT_EQ(QFontInfo(status.font()).pointSize(), 10);
     const QFontMetrics statusFont(status.font());
     EXPECT_EQ(status.size(), test::TemplateSize(statusFont, 151, 15));

@@ -10,6 +10,7 @@
 
 #include "app/main_dlg.h"
 #include "app/qt_translations.h"
+#include "tests/support/main_dlg_access.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST(QuitButtonsChild, PrintsTheButtons) {
         std::fflush(stdout);
         pBox->button(QMessageBox::No)->click();
     });
-    dlg.OnCancel();
+    app::MainDlgTestAccess(dlg).OnCancel();
 }
 
 TEST(QtTranslationsTest, TheQuitQuestionsButtonsFollowTheDesktopsLanguage) {

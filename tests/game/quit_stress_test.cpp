@@ -27,9 +27,10 @@ constexpr int kRounds = 500;
 // Only against a hang: a stop is given this long before the test gives up.
 constexpr std::chrono::seconds kHangGuard{30};
 
-// The window the game talks to. It notes the stages the game sets up, and how many of those
-// set-ups found the game stopped already: the stage is posted under the state lock, which a
-// stop holds to clear the running flag, so the flag read here tells which came first.
+// The window the game talks to. It notes the stages the game sets up, and how many of them it
+// is told of with the game stopped: the stage is posted right after the set-up lets go of the
+// state lock, and a set-up that finds the game stopped leaves the running flag clear. A stop
+// that comes between a set-up and its post counts too.
 class ProbeWindow final : public platform::IWindow {
   public:
     // From now on; the set-ups made before the game first runs find it not running yet.
@@ -90,7 +91,11 @@ TEST_F(QuitStressTest, StopsStandWhereverTheyLand) {
     int nElsewhere = 0;
 
     for (int nRound = 0; nRound < kRounds; ++nRound) {
-        const auto aim = static_cast<Aim>(pick(0, 2));
+        // The first round stops in the wait, after which the set-up certainly finds the game
+        // stopped: a set-up that starts it again fails that round, before one aimed elsewhere
+        // could hang on it unseen.
+        const auto picked = static_cast<Aim>(pick(0, 2));
+        const Aim aim = nRound == 0 ? Aim::kInWait : picked;
         const int nStage = pick(0, 30);
         const int nPasses = pick(1, 300);
         const microseconds delay{pick(0, 200)};
@@ -139,9 +144,10 @@ TEST_F(QuitStressTest, StopsStandWhereverTheyLand) {
             } else {
                 ++nPassesMade;
             }
-            // A set-up that found the game stopped must leave it stopped. If one set it running
-            // again, the loop is stopped here, so that the round fails instead of hanging.
-            if (pWindow->SetupsAfterStop() > 0 && game.m_bRunning != 0) {
+            // A set-up that found the game stopped must leave it stopped: only a stop clears the
+            // flag, so once a pause has found it clear, it stays so. If a set-up set it again,
+            // the loop is stopped here, so that the round fails instead of hanging.
+            if (bStopSeen && game.m_bRunning != 0) {
                 bRestarted = true;
                 game.m_bRunning = 0;
             }

@@ -382,6 +382,21 @@ TEST_F(StepTest, ClearedStageWaitsThenStartsTheNext) {
     EXPECT_EQ(m_pGame->m_bRunning, 1);
 }
 
+// The paddle cue of the step that clears the stage sounds as the ball bounces, not once the
+// wait is over; the new stage is told of after the wait.
+TEST_F(StepTest, TheClearingStepsCueSoundsBeforeTheWait) {
+    MakeGame();
+    SetupStage(0);
+    KeepOnly({});
+    PlaceBall(295, 375, true, true);
+    std::vector<std::string> beforeWait;
+    m_clock.SetSleepHook([this, &beforeWait](int /*nMilliseconds*/) { beforeWait = Events(); });
+    m_pGame->Step();
+    m_clock.SetSleepHook({});
+    EXPECT_THAT(beforeWait, ElementsAre("play " + std::to_string(IDR_WAVE_PADDLE)));
+    EXPECT_EQ(Events().size(), 3U);
+}
+
 // Stage pictures are looked for in the current directory: an empty one gives the gradients.
 class StageBackgroundTest : public StepTest {
   protected:
