@@ -75,12 +75,17 @@ void CGameField::StateLock::lock() {
 
 void CGameField::StateLock::unlock() {
     // Most steps have nothing to send, and taking over an empty outbox costs a step a sixth more.
-    if (m_game.m_outbox.Empty()) {
-        m_lock.unlock();
+    const bool bSends = !m_game.m_outbox.Empty();
+    m_lock.unlock();
+    if (!bSends) {
         return;
     }
-    const COutbox outbox = std::exchange(m_game.m_outbox, {});
-    m_lock.unlock();
+    const std::lock_guard send(m_game.m_sendLock);
+    COutbox outbox;
+    {
+        const std::lock_guard state(m_game.m_lock);
+        outbox = std::exchange(m_game.m_outbox, {});
+    }
     outbox.Send(*m_game.m_hWnd);
 }
 

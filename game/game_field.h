@@ -183,7 +183,10 @@ class CGameField {
     [[nodiscard]] BlockInfo* SelectedBlock() const;
 
     // Holds m_lock as a unique_lock does; each time it lets go, it sends what m_outbox gathered
-    // meanwhile. Every operation that notifies or plays holds m_lock through one.
+    // meanwhile. Every operation that notifies or plays holds m_lock through one. Operations on
+    // the window thread and the loop thread send in the order they held m_lock: the first to
+    // send takes, under m_sendLock, what every operation before it gathered, so that a cue asked
+    // for later is never played before one asked for earlier and cut off by it.
     class StateLock {
       public:
         explicit StateLock(CGameField& game);
@@ -202,6 +205,7 @@ class CGameField {
     mutable std::mutex m_lock;
     bool m_bStopped = false;  // guarded by m_lock: a stop is under way or done
     COutbox m_outbox;         // guarded by m_lock
+    std::mutex m_sendLock;    // taken before m_lock, never while holding it
 
     std::mutex m_loopLock;
     std::condition_variable m_loopLeft;

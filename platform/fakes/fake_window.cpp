@@ -16,11 +16,17 @@ bool FakeWindow::Exists() const {
 }
 
 void FakeWindow::Post(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) {
-    std::lock_guard lock(m_mutex);
-    m_messages.push_back({nMsg, wParam, lParam});
-    if (m_pLog != nullptr) {
-        m_pLog->Add("post " + std::to_string(nMsg) + " " + std::to_string(wParam) + " " +
-                    std::to_string(lParam));
+    FakeEventLog* pLog = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages.push_back({nMsg, wParam, lParam});
+        pLog = m_pLog;
+    }
+    // Outside the window's lock, so that a test's hook that holds a poster up holds up no other
+    // thread asking whether the window exists.
+    if (pLog != nullptr) {
+        pLog->Add("post " + std::to_string(nMsg) + " " + std::to_string(wParam) + " " +
+                  std::to_string(lParam));
     }
 }
 

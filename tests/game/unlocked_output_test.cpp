@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -56,7 +59,7 @@ TEST_F(UnlockedOutputTest, NothingIsPostedOrPlayedWithTheStateLockHeld) {
     };
     const auto answer = [this](int nValue) {
         Type(nValue);
-        m_pGame->OnKey(game::VK_RETURN);
+        m_pGame->OnKey(game::kVkReturn);
     };
     const auto step = [this] { m_pGame->Step(); };
     for (const OutputRow& row : {
@@ -116,6 +119,47 @@ TEST_F(UnlockedOutputTest, NothingIsPostedOrPlayedWithTheStateLockHeld) {
         EXPECT_THAT(Events(), ElementsAreArray(row.events));
         EXPECT_THAT(heldThrough, IsEmpty());
     }
+}
+
+// A cue asked for later never starts before one asked for earlier, which it would cut off: the
+// window thread and the loop thread send in the order they held the state lock, however slow one
+// of them is to send. Here the right answer's sender stalls after its first post while the loop
+// thread's step hits a block; the hit waits for the answer's cue.
+TEST_F(UnlockedOutputTest, ThreadsSendInTheOrderTheyHeldTheLock) {
+    MakeGame();
+    SetupStage(0);
+    {
+        auto lock = m_pGame->LockState();
+        m_pGame->m_nSelected = 3;
+        Block(3).nAnswer = 12;
+        Block(3).nDigits = 2;
+    }
+    Type(12);
+    PlaceBall(55, 95, true, true);
+    ForgetOutput();
+    std::promise<void> answerSending;
+    std::atomic<bool> bStepped = false;
+    m_events.SetHook([&](const std::string& strEvent) {
+        if (strEvent == Post(game::STATUS_CORRECT, 0)) {
+            answerSending.set_value();
+            // Long enough for a step that does not wait for this send to be over.
+            for (int i = 0; i < 50 && !bStepped; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+    });
+    std::thread answer([this] { m_pGame->OnKey(game::kVkReturn); });
+    answerSending.get_future().wait();
+    std::thread loop([&] {
+        m_pGame->Step();
+        bStepped = true;
+    });
+    answer.join();
+    loop.join();
+    m_events.SetHook({});
+    EXPECT_THAT(Events(),
+                ElementsAreArray({Post(game::STATUS_CORRECT, 0), Play(game::IDR_WAVE_CORRECT),
+                                  Play(game::IDR_WAVE_HIT)}));
 }
 
 }  // namespace
