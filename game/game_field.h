@@ -3,10 +3,8 @@
 #include <QBrush>
 #include <QFont>
 #include <QImage>
-#include <QRect>
 #include <QRegion>
 #include <QString>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -20,19 +18,6 @@
 #include "platform/window.h"
 
 class QPainter;
-
-namespace render {
-class BallSprite;
-class FrameStretcher;
-// Defined with the drawing code, so that the game's headers need not know the stretcher and the
-// ball.
-struct FrameStretcherDeleter {
-    void operator()(FrameStretcher* pStretcher) const;
-};
-struct BallSpriteDeleter {
-    void operator()(BallSprite* pBall) const;
-};
-}  // namespace render
 
 namespace game {
 
@@ -94,7 +79,7 @@ class CGameField {
     void PaintTo(QPainter& painter);
     // The question line as the last frame made draws it; empty while no block is selected.
     // Window thread only.
-    [[nodiscard]] const QString& ShownQuestion() const { return m_shown.question; }
+    [[nodiscard]] const QString& ShownQuestion() const;
     void ReleaseSurface();
 
     // Takes the state lock, for reading or changing the fields below from outside.
@@ -131,31 +116,18 @@ class CGameField {
     QImage m_hBgBitmap;                     // the stage background, m_nWidth x m_nHeight
     std::uint64_t m_nBackgroundSerial = 0;  // counts the backgrounds swapped in
 
-    // Window thread only: the back buffer every frame is composed in, m_nWidth x m_nHeight,
-    // and its stretched copy at the window's size.
+    // Window thread only: the back buffer every frame is composed in, m_nWidth x m_nHeight.
     QImage m_hBackBitmap;
-    std::unique_ptr<render::FrameStretcher, render::FrameStretcherDeleter> m_pStretch;
-    // The ball as it is drawn, made with the surfaces.
-    std::unique_ptr<render::BallSprite, render::BallSpriteDeleter> m_pBall;
-    bool m_bFramePrepared = false;  // a frame waits for the next paint
-    QSize m_preparedPixels;         // the size it was stretched to
-    bool m_bShownComplete = false;  // it shows every digit of the selected block's answer
 
   private:
-    // What a frame shows, as far as it decides which pixels differ from another frame.
-    struct FrameLook {
-        bool bValid = false;
-        std::uint64_t nBackground = 0;
-        QRect ball;
-        QRect paddle;
-        std::array<QRect, MAX_BLOCKS> blocks{};  // null for a block not drawn
-        int nSelected = -1;
-        BlockInfo selected;  // the selected block as the question line was made from it
-        QString question;
+    // The rest of what the window thread keeps from frame to frame: what the back buffer shows,
+    // the frame prepared for the next paint and its stretched copy, and the ball as it is drawn.
+    // Made with the surfaces and freed with them; defined with the drawing code.
+    struct FrameState;
+    struct FrameStateDeleter {
+        void operator()(FrameState* pFrame) const;
     };
-    FrameLook m_shown;  // what the back buffer holds
-    // Where the question line may draw, measured with the surfaces.
-    QRect m_questionBand;
+    std::unique_ptr<FrameState, FrameStateDeleter> m_pFrame;
 
     // Whether the frame prepared for a target of that density is shown as composed, unstretched.
     [[nodiscard]] bool ShownAsComposed(qreal dRatio) const;
@@ -165,7 +137,6 @@ class CGameField {
     bool RenderFrameLocked(QPainter& painter, const QRegion* pArea);
     // Redraws in the back buffer what changed since it was last drawn; returns that area.
     QRegion RecomposeLocked();
-    [[nodiscard]] FrameLook LookLocked() const;
     void DrawBackground(QPainter& painter) const;
     void DrawPaddle(QPainter& painter, const QRegion* pArea) const;
     void DrawBlocks(QPainter& painter, const QRegion* pArea) const;

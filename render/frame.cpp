@@ -3,8 +3,8 @@
 
 #include "game/constants.h"
 #include "game/game_field.h"
-#include "render/ball_sprite.h"
 #include "render/frame_copy.h"
+#include "render/frame_state.h"
 #include "render/question.h"
 
 namespace game {
@@ -69,8 +69,8 @@ void CGameField::DrawBlocks(QPainter& painter, const QRegion* pArea) const {
 }
 
 void CGameField::DrawBall(QPainter& painter) const {
-    if (m_pBall) {
-        m_pBall->Draw(painter, {m_nBallX, m_nBallY});
+    if (m_pFrame) {
+        m_pFrame->ball.Draw(painter, {m_nBallX, m_nBallY});
     }
 }
 
@@ -81,8 +81,8 @@ bool CGameField::DrawQuestion(QPainter& painter, const QRegion* pArea) const {
     }
     const bool bComplete = pBlock->nEntered > 0 && pBlock->nEntered == pBlock->nDigits;
     // Laying the line out costs more than the rest of a frame: skip it where nothing of it
-    // is to be redrawn.
-    if (pArea != nullptr && !pArea->intersects(m_questionBand)) {
+    // is to be redrawn. Only a frame composed in the back buffer has an area.
+    if (pArea != nullptr && !pArea->intersects(m_pFrame->questionBand)) {
         return bComplete;
     }
     painter.setFont(m_hFont);
@@ -93,37 +93,44 @@ bool CGameField::DrawQuestion(QPainter& painter, const QRegion* pArea) const {
     return bComplete;
 }
 
-CGameField::FrameLook CGameField::LookLocked() const {
-    FrameLook look;
+const QString& CGameField::ShownQuestion() const {
+    static const QString kNone;
+    return m_pFrame ? m_pFrame->shown.question : kNone;
+}
+
+CGameField::FrameState::Look CGameField::FrameState::LookOf(const CGameField& game) const {
+    Look look;
     look.bValid = true;
-    look.nBackground = m_nBackgroundSerial;
-    look.ball = QRect(m_nBallX, m_nBallY, kBallSize, kBallSize);
-    look.paddle = QRect(m_nPaddleX, m_nPaddleY, kPaddleWidth, kPaddleHeight);
-    if (m_pBlocks) {
-        for (int i = 0; i < m_nBlockCount; ++i) {
-            const BlockInfo& block = m_pBlocks[static_cast<std::size_t>(i)];
+    look.nBackground = game.m_nBackgroundSerial;
+    look.ball = QRect(game.m_nBallX, game.m_nBallY, kBallSize, kBallSize);
+    look.paddle = QRect(game.m_nPaddleX, game.m_nPaddleY, kPaddleWidth, kPaddleHeight);
+    if (game.m_pBlocks) {
+        for (int i = 0; i < game.m_nBlockCount; ++i) {
+            const BlockInfo& block = game.m_pBlocks[static_cast<std::size_t>(i)];
             if (block.bAlive) {
                 look.blocks[static_cast<std::size_t>(i)] = QRect(
                     QPoint(block.nLeft, block.nTop), QPoint(block.nRight - 1, block.nBottom - 1));
             }
         }
     }
-    if (const BlockInfo* pBlock = SelectedBlock()) {
-        look.nSelected = m_nSelected;
+    if (const BlockInfo* pBlock = game.SelectedBlock()) {
+        look.nSelected = game.m_nSelected;
         look.selected = *pBlock;
         // Making the line's text costs more than the rest of a frame's look: it is made again
         // only when what it shows changed.
-        const bool bSame = m_shown.nSelected == m_nSelected && m_shown.selected == *pBlock;
-        look.question = bSame ? m_shown.question : render::QuestionLine(*pBlock);
+        const bool bSame = shown.nSelected == game.m_nSelected && shown.selected == *pBlock;
+        look.question = bSame ? shown.question : render::QuestionLine(*pBlock);
     }
     return look;
 }
 
 QRegion CGameField::RecomposeLocked() {
-    const FrameLook look = LookLocked();
+    FrameState& frame = *m_pFrame;
+    const FrameState::Look look = frame.LookOf(*this);
+    const FrameState::Look& shown = frame.shown;
     const QRect field(0, 0, m_nWidth, m_nHeight);
     QRegion changed;
-    if (!m_shown.bValid || look.nBackground != m_shown.nBackground) {
+    if (!shown.bValid || look.nBackground != shown.nBackground) {
         changed = field;
     } else {
         // The outlines and the ball's smoothed edge stay within a pixel of their boxes.
@@ -133,28 +140,28 @@ QRegion CGameField::RecomposeLocked() {
                 changed += now.adjusted(-1, -1, 1, 1);
             }
         };
-        moved(m_shown.ball, look.ball);
-        moved(m_shown.paddle, look.paddle);
+        moved(shown.ball, look.ball);
+        moved(shown.paddle, look.paddle);
         for (std::size_t i = 0; i < look.blocks.size(); ++i) {
-            const bool bWasRed = static_cast<int>(i) == m_shown.nSelected;
+            const bool bWasRed = static_cast<int>(i) == shown.nSelected;
             const bool bIsRed = static_cast<int>(i) == look.nSelected;
-            if (m_shown.blocks[i] != look.blocks[i] || bWasRed != bIsRed) {
-                changed += m_shown.blocks[i].adjusted(-1, -1, 1, 1);
+            if (shown.blocks[i] != look.blocks[i] || bWasRed != bIsRed) {
+                changed += shown.blocks[i].adjusted(-1, -1, 1, 1);
                 changed += look.blocks[i].adjusted(-1, -1, 1, 1);
             }
         }
-        if (m_shown.question != look.question) {
-            changed += m_questionBand;
+        if (shown.question != look.question) {
+            changed += frame.questionBand;
         }
         changed &= field;
     }
-    m_shown = look;
+    frame.shown = look;
     if (changed.isEmpty()) {
         return {};
     }
     QPainter painter(&m_hBackBitmap);
     painter.setClipRegion(changed);
-    m_bShownComplete = RenderFrameLocked(painter, &changed);
+    frame.bShownComplete = RenderFrameLocked(painter, &changed);
     return changed;
 }
 

@@ -9,10 +9,6 @@
 namespace render {
 namespace {
 
-// Edge functions of triangles with arbitrary int vertices need up to 67 bits, and whether
-// neighbouring triangles share pixels correctly depends on their exact sign.
-__extension__ using Wide = __int128;
-
 bool IsWritable(const QImage& image) {
     switch (image.format()) {
         case QImage::Format_RGB32:
@@ -61,17 +57,22 @@ Color16 Lerp(Color16 from, Color16 to, std::int64_t step, std::int64_t steps) {
 }
 
 // Coordinates are doubled so that pixel centres land on odd integers and every coverage
-// test is exact.
+// test is exact. Whether neighbouring triangles share pixels correctly depends on the exact sign
+// of the edge functions, and in 64 bits they cannot overflow: vertices within
+// +-kMaxTriangleCoordinate = 2^28 lie within +-2^29 doubled, and a triangle is sampled only at
+// the centres of its bounding box's columns, one past the last included, and rows, so within
+// +-(2^29 + 1). A difference of two vertices is then at most 2^30 in size, one from a vertex to a
+// centre at most 2^30 + 1, each product in Cross at most 2^60 + 2^30, and Cross below 2^62.
 struct Point {
-    Wide x;
-    Wide y;
+    std::int64_t x;
+    std::int64_t y;
 };
 
 Point Doubled(const GradientVertex& v) {
-    return {Wide{v.x} * 2, Wide{v.y} * 2};
+    return {std::int64_t{v.x} * 2, std::int64_t{v.y} * 2};
 }
 
-Wide Cross(Point a, Point b, Point p) {
+std::int64_t Cross(Point a, Point b, Point p) {
     return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
 }
 
@@ -79,17 +80,17 @@ Wide Cross(Point a, Point b, Point p) {
 struct Edge {
     Point a;
     Point b;
-    Wide threshold;  // the smallest value that counts as inside
+    std::int64_t threshold;  // the smallest value that counts as inside
 
     Edge(Point from, Point to) : a(from), b(to) {
         // Top-left rule: samples exactly on a top or left edge belong to this triangle, those on
         // a bottom or right edge to its neighbour.
-        const Wide dx = b.x - a.x;
-        const Wide dy = b.y - a.y;
+        const std::int64_t dx = b.x - a.x;
+        const std::int64_t dy = b.y - a.y;
         threshold = (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1;
     }
-    [[nodiscard]] Wide At(Point p) const { return Cross(a, b, p); }
-    [[nodiscard]] Wide StepX() const { return -(b.y - a.y) * 2; }
+    [[nodiscard]] std::int64_t At(Point p) const { return Cross(a, b, p); }
+    [[nodiscard]] std::int64_t StepX() const { return -(b.y - a.y) * 2; }
 };
 
 std::uint16_t BlendChannel(std::uint16_t c0, std::uint16_t c1, std::uint16_t c2, double w1,
@@ -99,7 +100,17 @@ std::uint16_t BlendChannel(std::uint16_t c0, std::uint16_t c1, std::uint16_t c2,
     return static_cast<std::uint16_t>(std::clamp(std::lround(value), 0L, 0xFF00L));
 }
 
+// Keeps the edge functions within 64 bits; see Point.
+GradientVertex WithinBound(GradientVertex v) {
+    v.x = std::clamp(v.x, -kMaxTriangleCoordinate, kMaxTriangleCoordinate);
+    v.y = std::clamp(v.y, -kMaxTriangleCoordinate, kMaxTriangleCoordinate);
+    return v;
+}
+
 void FillTriangle(QImage& target, GradientVertex v0, GradientVertex v1, GradientVertex v2) {
+    v0 = WithinBound(v0);
+    v1 = WithinBound(v1);
+    v2 = WithinBound(v2);
     // Wind every triangle the same way so the inside is where all edge functions are positive.
     if (Cross(Doubled(v0), Doubled(v1), Doubled(v2)) < 0) {
         std::swap(v1, v2);
@@ -107,7 +118,7 @@ void FillTriangle(QImage& target, GradientVertex v0, GradientVertex v1, Gradient
     const Point p0 = Doubled(v0);
     const Point p1 = Doubled(v1);
     const Point p2 = Doubled(v2);
-    const Wide area = Cross(p0, p1, p2);
+    const std::int64_t area = Cross(p0, p1, p2);
     if (area == 0) {
         return;
     }
@@ -123,13 +134,16 @@ void FillTriangle(QImage& target, GradientVertex v0, GradientVertex v1, Gradient
         Clip(std::min({v0.x, v1.x, v2.x}), std::max({v0.x, v1.x, v2.x}), target.width());
     const Span rows =
         Clip(std::min({v0.y, v1.y, v2.y}), std::max({v0.y, v1.y, v2.y}), target.height());
+    if (columns.begin == columns.end) {
+        return;  // the image has no column of the bounding box to sample
+    }
     const double invArea = 1.0 / static_cast<double>(area);
 
     for (int y = rows.begin; y < rows.end; ++y) {
-        const Point first{Wide{columns.begin} * 2 + 1, Wide{y} * 2 + 1};
-        Wide w0 = opposite0.At(first);
-        Wide w1 = opposite1.At(first);
-        Wide w2 = opposite2.At(first);
+        const Point first{std::int64_t{columns.begin} * 2 + 1, std::int64_t{y} * 2 + 1};
+        std::int64_t w0 = opposite0.At(first);
+        std::int64_t w1 = opposite1.At(first);
+        std::int64_t w2 = opposite2.At(first);
         QRgb* line = Line(target, y);
         for (int x = columns.begin; x < columns.end; ++x) {
             if (w0 >= opposite0.threshold && w1 >= opposite1.threshold &&

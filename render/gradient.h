@@ -12,6 +12,10 @@
 // int: the work done depends only on the visible area.
 namespace render {
 
+// Triangle vertices farther out than this on either axis are drawn as if on it; no window comes
+// near it.
+inline constexpr int kMaxTriangleCoordinate = 1 << 28;
+
 using COLORREF =
     std::uint32_t;  // 0x00BBGGRR: red bits 0-7, green 8-15, blue 16-23; top byte unused
 

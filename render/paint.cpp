@@ -3,7 +3,7 @@
 #include "game/constants.h"
 #include "game/game_field.h"
 #include "render/frame_copy.h"
-#include "render/frame_stretcher.h"
+#include "render/frame_state.h"
 
 namespace game {
 
@@ -19,16 +19,17 @@ QRegion CGameField::PrepareFrame(qreal dRatio) {
         }
         composed = RecomposeLocked();
     }
+    FrameState& frame = *m_pFrame;
     // The stretch works in the target's own pixels, so a high-density screen gets a sharp frame.
-    m_preparedPixels = QSize(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
-    m_bFramePrepared = true;
+    frame.preparedPixels = QSize(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
+    frame.bPrepared = true;
     if (ShownAsComposed(dRatio)) {
         // The stretcher's last frame goes stale meanwhile.
-        m_pStretch->Reset();
+        frame.stretch.Reset();
         return composed;
     }
-    m_pStretch->SetDevicePixelRatio(dRatio);
-    QRegion changed = m_pStretch->Update(m_hBackBitmap, m_preparedPixels, composed);
+    frame.stretch.SetDevicePixelRatio(dRatio);
+    QRegion changed = frame.stretch.Update(m_hBackBitmap, frame.preparedPixels, composed);
     if (dRatio == 1.0) {
         return changed;
     }
@@ -46,26 +47,28 @@ void CGameField::PaintTo(QPainter& painter) {
     const platform::Size client = m_hWnd->ClientSize();
     const qreal dRatio = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));
-    if (!m_bFramePrepared || m_preparedPixels != pixels) {
+    if (!m_pFrame) {
         PrepareFrame(dRatio);
-    }
-    m_bFramePrepared = false;
-    if (!m_pStretch) {
         return;
     }
-    const QImage& shown = ShownAsComposed(dRatio) ? m_hBackBitmap : m_pStretch->Stretched();
+    FrameState& frame = *m_pFrame;
+    if (!frame.bPrepared || frame.preparedPixels != pixels) {
+        PrepareFrame(dRatio);
+    }
+    frame.bPrepared = false;
+    const QImage& shown = ShownAsComposed(dRatio) ? m_hBackBitmap : frame.stretch.Stretched();
     if (!shown.isNull() && !render::CopyOnto(painter, shown)) {
         // The image carries the screen's density, so this is a plain copy, pixel for pixel.
         painter.drawImage(QPoint(0, 0), shown);
     }
-    if (m_bShownComplete && m_hWnd->Exists()) {
+    if (frame.bShownComplete && m_hWnd->Exists()) {
         m_hWnd->Post(WM_GAME_CHECK, 0, 0);
     }
 }
 
 bool CGameField::ShownAsComposed(qreal dRatio) const {
     // A stretch to the frame's own size is a copy of it.
-    return dRatio == 1.0 && m_preparedPixels == m_hBackBitmap.size();
+    return dRatio == 1.0 && m_pFrame->preparedPixels == m_hBackBitmap.size();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -355,6 +356,95 @@ TEST(FillGradientTriangles, SkipsDegenerateAndOutOfRangeTrianglesOnly) {
     QImage actual = Blank(30, 30);
     FillGradientTriangles(actual, vertices, mixed);
     EXPECT_EQ(actual, expected);
+}
+
+// FNV-1a over the pixels, row by row.
+std::uint64_t Fingerprint(const QImage& image) {
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                hash = (hash ^ ((pixel >> shift) & 0xFFu)) * 0x100000001B3u;
+            }
+        }
+    }
+    return hash;
+}
+
+TEST(FillGradientTriangles, VerticesOutToTheBoundDrawAsWithWideArithmetic) {
+    // Far vertices give the edge functions their largest values, and edges that run through or
+    // just beside pixel centres make their last bit decide. The fingerprints were taken from a
+    // filler that worked out its edge functions in 128 bits.
+    constexpr int M = kMaxTriangleCoordinate;
+    constexpr COLORREF kRed = 0x000000FFu;
+    constexpr COLORREF kGreen = 0x0000FF00u;
+    constexpr COLORREF kBlue = 0x00FF0000u;
+    struct Case {
+        const char* name;
+        std::vector<GradientVertex> vertices;
+        std::uint64_t fingerprint;
+        int drawn;  // pixels of the 64x48 image
+    };
+    const Case cases[] = {
+        {"bound's square, upper half",
+         {{-M, -M, kRed}, {M, -M, kGreen}, {M, M, kBlue}},
+         0x2D9B660952AEF765u,
+         1944},
+        {"bound's square, lower half",
+         {{-M, -M, kRed}, {M, M, kGreen}, {-M, M, kBlue}},
+         0xCCB1B384B063A155u,
+         1128},
+        {"sliver half a pixel wide beside centres",
+         {{-M, -M, kRed}, {M, M, kGreen}, {M, M - 1, kBlue}},
+         0xF70CCC1D30C75925u,
+         48},
+        {"sliver one unit wide at the far end",
+         {{-M, -M + 1, kRed}, {M, M, kGreen}, {M, M - 1, kBlue}},
+         0xF975F44B38C45E25u,
+         48},
+        {"shallow edge across the image",
+         {{-M, 7, kRed}, {M, 20, kGreen}, {5, M, kBlue}},
+         0x4FC9C1909AE49B25u,
+         2176},
+        {"steep edge across the image",
+         {{30, -M, kRed}, {17, M, kGreen}, {-M, 0, kBlue}},
+         0x4BD47488002CAB85u,
+         1104},
+        {"a vertex past each side",
+         {{M, -M, kRed}, {-M, 5, kGreen}, {40, M, kBlue}},
+         0x5D1EF44F902F3325u,
+         3072},
+        {"apex in the image, base at the bound",
+         {{20, 10, kRed}, {-M, M, kGreen}, {M, M, kBlue}},
+         0x4E52F5488177A662u,
+         1273},
+        {"apex in the image, base one short of the bound",
+         {{24, 16, kRed}, {M - 1, -M + 1, kGreen}, {-M + 1, -M, kBlue}},
+         0xD915AA301EBE4325u,
+         256},
+        {"field-sized triangle",
+         {{0, 0, kRed}, {684, 0, kGreen}, {0, 441, kBlue}},
+         0x15327817308009DCu,
+         3072},
+        {"small triangle",
+         {{3, 2, kRed}, {45, 9, kGreen}, {11, 30, kBlue}},
+         0xB367A41C9D401941u,
+         560},
+    };
+    for (const Case& c : cases) {
+        QImage image = Blank(64, 48);
+        FillGradientTriangles(image, c.vertices, {{0, 1, 2}});
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                drawn += image.pixel(x, y) != kBlack ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+        EXPECT_EQ(Fingerprint(image), c.fingerprint)
+            << c.name << ": 0x" << std::hex << Fingerprint(image);
+    }
 }
 
 TEST(BevelCornerMesh, LaysOutFourCornersAsEightTriangles) {
