@@ -81,12 +81,12 @@ void CGameField::StateLock::unlock() {
         return;
     }
     const std::lock_guard send(m_game.m_sendLock);
-    COutbox outbox;
     {
+        // Swapped rather than moved, so that neither outbox allocates again once it has room.
         const std::lock_guard state(m_game.m_lock);
-        outbox = std::exchange(m_game.m_outbox, {});
+        m_game.m_sending.Swap(m_game.m_outbox);
     }
-    outbox.Send(*m_game.m_hWnd);
+    m_game.m_sending.SendAndClear(*m_game.m_hWnd);
 }
 
 void CGameField::NotifyStatus(int nCode, int nValue) {

@@ -177,6 +177,7 @@ class CGameField {
     bool m_bStopped = false;  // guarded by m_lock: a stop is under way or done
     COutbox m_outbox;         // guarded by m_lock
     std::mutex m_sendLock;    // taken before m_lock, never while holding it
+    COutbox m_sending;        // guarded by m_sendLock: what is being sent
 
     std::mutex m_loopLock;
     std::condition_variable m_loopLeft;

@@ -14,7 +14,7 @@ void COutbox::Play(const CSoundPlayer* pSound, Cue cue) {
     m_items.push_back({0, 0, pSound, cue});
 }
 
-void COutbox::Send(platform::IWindow& window) const {
+void COutbox::SendAndClear(platform::IWindow& window) {
     for (const Item& item : m_items) {
         if (item.cue != nullptr) {
             (item.pSound->*item.cue)();
@@ -22,6 +22,7 @@ void COutbox::Send(platform::IWindow& window) const {
             window.Post(WM_GAME_STATUS, static_cast<std::uintptr_t>(item.nCode), item.nValue);
         }
     }
+    m_items.clear();
 }
 
 }  // namespace game

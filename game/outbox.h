@@ -18,8 +18,9 @@ class COutbox {
     void Notify(int nCode, int nValue);
     void Play(const CSoundPlayer* pSound, Cue cue);
     [[nodiscard]] bool Empty() const { return m_items.empty(); }
-    // Sends everything gathered, oldest first.
-    void Send(platform::IWindow& window) const;
+    // Sends everything gathered, oldest first, and forgets it, keeping the room it took.
+    void SendAndClear(platform::IWindow& window);
+    void Swap(COutbox& other) noexcept { m_items.swap(other.m_items); }
 
   private:
     struct Item {
