@@ -58,7 +58,7 @@ bool PulseDevice::Open() {
     if (!library.Loaded()) {
         return false;
     }
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, kStreamRate, kStreamChannels};
+    const pa_sample_spec format{PA_SAMPLE_S16NE, kStreamRate, kStreamChannels};
     // The server's default buffer holds two seconds, so that a cue would sound that late. With
     // a twentieth of a second a cue sounds with the hit it goes with. Playback starts with the
     // first hundredth queued, so that even a cue shorter than the buffer starts at once.
@@ -70,7 +70,7 @@ bool PulseDevice::Open() {
     buffer.fragsize = UINT32_MAX;
     // Without a server this fails at once and says nothing; the library starts none either,
     // unless the user's client configuration asks it to.
-    m_pStream = library.pNew(nullptr, "Mathwall2", PA_STREAM_PLAYBACK, nullptr, "cues", &spec,
+    m_pStream = library.pNew(nullptr, "Mathwall2", PA_STREAM_PLAYBACK, nullptr, "cues", &format,
                              nullptr, &buffer, nullptr);
     return m_pStream != nullptr;
 }

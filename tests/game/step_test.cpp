@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <initializer_list>
 
 #include "tests/support/game_fixture.h"
 
@@ -181,61 +182,61 @@ class CornerTest : public StepTest {
         }
         return {0, BallNow()};
     }
+    // Starts the ball for each row 5m short of the block's left line, at height y moving right,
+    // and checks the step of the first hit and the ball after it.
+    void ExpectFirstHits(std::initializer_list<CornerRow> rows, int y, bool bDown) {
+        for (const CornerRow& row : rows) {
+            SCOPED_TRACE(row.m);
+            SetupStage(0);
+            KeepOnly({1});
+            PlaceBall(75 - 5 * row.m, y, true, bDown);
+            const auto [nStep, after] = FirstHit();
+            EXPECT_EQ(nStep, row.nHitStep);
+            EXPECT_EQ(after, row.after);
+            EXPECT_EQ(Cues().size(), row.nHitStep > 0 ? 1U : 0U);
+        }
+    }
 };
 
 // Moving down towards the top-left corner: after the first step the bottom edge lies on the
 // block's top line (y = 100) and the right edge 5m short of its left line.
 TEST_F(CornerTest, MovingDownTowardsTheTopCorner) {
     MakeGame();
-    for (const CornerRow& row : {
-             CornerRow{-1, 1, {85, 100, 1, 0}},  // the width meets the block's: bounce up
-             CornerRow{0, 1, {80, 100, 1, 0}},
-             CornerRow{1, 9, {115, 140, 1, 1}},  // through the corner, caught on the far line
-             CornerRow{2, 3, {80, 110, 0, 1}},   // centre line on the top edge: bounce left
-             CornerRow{3, 4, {80, 115, 0, 1}}, CornerRow{4, 5, {80, 120, 0, 1}},
-             CornerRow{5, 6, {80, 125, 0, 1}},
-             CornerRow{6, 7, {80, 130, 0, 1}},  // centre line on the bottom edge
-             CornerRow{7, 9, {85, 140, 1, 1}},  // slides past, caught on the far line
-             CornerRow{8, 9, {80, 140, 1, 1}},
-             CornerRow{9, 0, {130, 195, 1, 1}},  // passes beside the block
-         }) {
-        SCOPED_TRACE(row.m);
-        SetupStage(0);
-        KeepOnly({1});
-        PlaceBall(75 - 5 * row.m, 95, true, true);
-        const auto [nStep, after] = FirstHit();
-        EXPECT_EQ(nStep, row.nHitStep);
-        EXPECT_EQ(after, row.after);
-        EXPECT_EQ(Cues().size(), row.nHitStep > 0 ? 1U : 0U);
-    }
+    ExpectFirstHits(
+        {
+            CornerRow{-1, 1, {85, 100, 1, 0}},  // the width meets the block's: bounce up
+            CornerRow{0, 1, {80, 100, 1, 0}},
+            CornerRow{1, 9, {115, 140, 1, 1}},  // through the corner, caught on the far line
+            CornerRow{2, 3, {80, 110, 0, 1}},   // centre line on the top edge: bounce left
+            CornerRow{3, 4, {80, 115, 0, 1}}, CornerRow{4, 5, {80, 120, 0, 1}},
+            CornerRow{5, 6, {80, 125, 0, 1}},
+            CornerRow{6, 7, {80, 130, 0, 1}},  // centre line on the bottom edge
+            CornerRow{7, 9, {85, 140, 1, 1}},  // slides past, caught on the far line
+            CornerRow{8, 9, {80, 140, 1, 1}},
+            CornerRow{9, 0, {130, 195, 1, 1}},  // passes beside the block
+        },
+        95, true);
 }
 
 // The same mirrored: moving up towards the bottom-left corner, the top edge on the block's bottom
 // line (y = 140) after the first step.
 TEST_F(CornerTest, MovingUpTowardsTheBottomCorner) {
     MakeGame();
-    for (const CornerRow& row : {
-             CornerRow{-1, 1, {85, 140, 1, 1}},  // bounce down
-             CornerRow{0, 1, {80, 140, 1, 1}},
-             CornerRow{1, 9, {115, 100, 1, 0}},  // through the corner, caught on the top line
-             CornerRow{2, 3, {80, 130, 0, 0}},   // centre line on the bottom edge: bounce left
-             CornerRow{3, 4, {80, 125, 0, 0}},
-             CornerRow{4, 5, {80, 120, 0, 0}},
-             CornerRow{5, 6, {80, 115, 0, 0}},
-             CornerRow{6, 7, {80, 110, 0, 0}},  // centre line on the top edge
-             CornerRow{7, 9, {85, 100, 1, 0}},  // slides past, caught on the far line
-             CornerRow{8, 9, {80, 100, 1, 0}},
-             CornerRow{9, 0, {130, 45, 1, 0}},
-         }) {
-        SCOPED_TRACE(row.m);
-        SetupStage(0);
-        KeepOnly({1});
-        PlaceBall(75 - 5 * row.m, 145, true, false);
-        const auto [nStep, after] = FirstHit();
-        EXPECT_EQ(nStep, row.nHitStep);
-        EXPECT_EQ(after, row.after);
-        EXPECT_EQ(Cues().size(), row.nHitStep > 0 ? 1U : 0U);
-    }
+    ExpectFirstHits(
+        {
+            CornerRow{-1, 1, {85, 140, 1, 1}},  // bounce down
+            CornerRow{0, 1, {80, 140, 1, 1}},
+            CornerRow{1, 9, {115, 100, 1, 0}},  // through the corner, caught on the top line
+            CornerRow{2, 3, {80, 130, 0, 0}},   // centre line on the bottom edge: bounce left
+            CornerRow{3, 4, {80, 125, 0, 0}},
+            CornerRow{4, 5, {80, 120, 0, 0}},
+            CornerRow{5, 6, {80, 115, 0, 0}},
+            CornerRow{6, 7, {80, 110, 0, 0}},  // centre line on the top edge
+            CornerRow{7, 9, {85, 100, 1, 0}},  // slides past, caught on the far line
+            CornerRow{8, 9, {80, 100, 1, 0}},
+            CornerRow{9, 0, {130, 45, 1, 0}},
+        },
+        145, false);
 }
 
 // A ball moving left whose left edge reaches a block's right line bounces back to the right,
