@@ -164,17 +164,22 @@ def main():
             return 77
     ENV = dict(os.environ)
     ENV.pop("QT_QPA_PLATFORM", None)
-    display = f":{os.getpid() % 400 + 100}"
-    ENV["DISPLAY"] = display
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "2000x1200x24", "-nolisten", "tcp"],
+    # The X server picks a free display and writes its number once it takes connections: a
+    # number chosen here could be another server's, which the test would then talk to.
+    ready, announce = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0", "2000x1200x24",
+                             "-nolisten", "tcp"], pass_fds=(announce,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(announce)
     workdir = tempfile.mkdtemp()
     game = None
     try:
-        if not wait_for(lambda: try_run("xdpyinfo").returncode == 0 if shutil.which("xdpyinfo")
-                        else os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), 10):
+        with os.fdopen(ready) as numbers:
+            number = numbers.readline().strip()
+        if not number:
             print("FAIL the X server did not start")
             return 1
+        ENV["DISPLAY"] = f":{number}"
         out_path = os.path.join(workdir, "out.txt")
         out = open(out_path, "w")
         err = open(os.path.join(workdir, "err.txt"), "w")
