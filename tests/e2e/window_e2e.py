@@ -131,9 +131,15 @@ def quit_box_look(workdir, language):
         main_id = wait_for(lambda: main_window_of(program), 30)
         if main_id is None:
             return None
-        run("xdotool", "windowfocus", "--sync", str(main_id))
-        run("xdotool", "key", "Escape")
-        box = wait_for(lambda: window("^Mathwall2$"), 15)
+        # A key sent before the window has taken the focus is lost on a slow start (under
+        # ThreadSanitizer, say): Escape again until the question shows.
+        box = None
+        for _ in range(5):
+            run("xdotool", "windowfocus", "--sync", str(main_id))
+            run("xdotool", "key", "Escape")
+            box = wait_for(lambda: window("^Mathwall2$"), 3)
+            if box is not None:
+                break
         if box is None:
             return None
         time.sleep(0.5)
