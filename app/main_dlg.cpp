@@ -100,12 +100,6 @@ void CMathwall2Dlg::OnInitDialog() {
     m_pGame = std::make_unique<game::CGameField>(m_hWnd);
     m_pGame->InitSurface();
 
-    m_dlgKeypad.Create(this);
-    m_dlgKeypad.m_hMainWnd = this;
-    m_dlgKeypad.m_pGame = m_pGame.get();
-    m_dlgKeypad.hide();
-    m_keyFilter.AddWindow(&m_dlgKeypad);
-
     g_pMainDlg = this;
     m_pThread = std::thread(GameLoopThreadProc, this);
 }
@@ -210,16 +204,27 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
     }
 }
 
+void CMathwall2Dlg::CreateKeypad() {
+    m_dlgKeypad.Create(this);
+    m_dlgKeypad.m_hMainWnd = this;
+    m_dlgKeypad.m_pGame = m_pGame.get();
+    m_dlgKeypad.hide();
+    m_keyFilter.AddWindow(&m_dlgKeypad);
+    RepositionChildren();
+}
+
 void CMathwall2Dlg::ShowCompanions() {
-    if (!isVisible()) {
+    if (!isVisible() || !m_pGame) {
         return;
+    }
+    // Made only now: its buttons take longer to make than the whole first frame.
+    if (!m_dlgKeypad.IsWindow()) {
+        CreateKeypad();
     }
     if (m_dlgStatus.IsWindow() && !m_bStatusInField) {
         m_dlgStatus.show();
     }
-    if (m_dlgKeypad.IsWindow()) {
-        m_dlgKeypad.show();
-    }
+    m_dlgKeypad.show();
 }
 
 void CMathwall2Dlg::keyPressEvent(QKeyEvent* pEvent) {

@@ -69,8 +69,10 @@ class CMathwall2Dlg final : public QDialog {
     // Takes in the question line of the frame just made, and announces a change.
     void NoteFieldLine();
     void OnShowWindow(bool bShow);
-    // Shows the status line and the keypad with this window, unless it was hidden meanwhile.
+    // Shows the status line and the keypad with this window, unless it was hidden meanwhile;
+    // the keypad is made the first time.
     void ShowCompanions();
+    void CreateKeypad();
     // Stops the loop thread, then lets go of the game and the companion windows, in that order.
     void ReleaseGame();
     void TakeKeyboardBack();
