@@ -208,6 +208,12 @@ void WriteLegacyTitle(const QWidget& window) {
                         static_cast<std::uint32_t>(title.size()), title.constData());
 }
 
+void SendRequests() {
+    if (xcb_connection_t* pConnection = Connection()) {
+        xcb_flush(pConnection);
+    }
+}
+
 void ShapeWindow(const QWidget& window, const QRegion& shape) {
     xcb_connection_t* pConnection = Connection();
     if (pConnection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
@@ -249,6 +255,8 @@ std::optional<QPoint> ScreenOrigin(const QWidget& /*window*/) {
 }
 
 void WriteLegacyTitle(const QWidget& /*window*/) {}
+
+void SendRequests() {}
 
 void ShapeWindow(const QWidget& /*window*/, const QRegion& /*shape*/) {}
 

@@ -41,6 +41,10 @@ std::optional<QPoint> ScreenOrigin(const QWidget& window);
 // where the locale is not UTF-8.
 void WriteLegacyTitle(const QWidget& window);
 
+// Sends the X server the requests made so far, such as a frame just painted, which Qt sends only
+// when it next waits for events, after whatever else is queued.
+void SendRequests();
+
 // Shapes window to shape, given in the X server's pixels, which are finer than the window's own
 // on a scaled screen (Qt's mask is in the window's own). The window must have been created.
 void ShapeWindow(const QWidget& window, const QRegion& shape);
