@@ -18,7 +18,8 @@ namespace app {
 
 // The font of the program's windows: 9 pt IPA P Gothic, else IPA Gothic or Noto Sans CJK JP,
 // else any font the system has for Japanese, so that the units are measured on a font that
-// can show the texts.
+// can show the texts. Finding it reads the system's list of fonts, which the main window's first
+// frame does not wait for: the windows look it up when they are made, not when constructed.
 inline QFont DialogFont() {
     QStringList families = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                             QStringLiteral("Noto Sans CJK JP")};

@@ -86,9 +86,10 @@ void CMathwall2Dlg::OnInitDialog() {
     qApp->installEventFilter(&m_keyFilter);
     m_keyFilter.AddWindow(this);
 
-    m_dlgStatus.Create(this);
-    m_keyFilter.AddWindow(&m_dlgStatus);
+    // Drawn in the field, the status line is part of the first frame; its own window is made
+    // after it, with the keypad.
     if (!CanPlaceOwnWindows(QGuiApplication::platformName(), x11::WindowManagerName())) {
+        CreateStatus();
         ShowStatusInField();
     }
     m_placementCheck.setSingleShot(true);
@@ -127,7 +128,7 @@ void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr
         }
         return;
     }
-    if (nMsg != game::WM_GAME_STATUS || !m_dlgStatus.IsWindow()) {
+    if (nMsg != game::WM_GAME_STATUS) {
         return;
     }
     const int nValue = static_cast<int>(lParam);
@@ -146,6 +147,10 @@ void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr
             break;
         default:
             return;
+    }
+    // Counted also before the status window is made, which then starts from the counts.
+    if (!m_dlgStatus.IsWindow()) {
+        return;
     }
     m_dlgStatus.UpdateStatusText();
     if (m_bStatusInField) {
@@ -187,11 +192,17 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
         // Shown at last: a window manager has framed the window by now, with a frame that may
         // not have moved the client area.
         RepositionChildren();
+        // What the first frame went without: the icon's largest size, and what later frames
+        // draw from. The frame goes to the screen first.
         QMetaObject::invokeMethod(
             this,
             [this] {
+                x11::SendRequests();
                 m_hIcon = ProgramIcon();
                 setWindowIcon(m_hIcon);
+                if (m_pGame) {
+                    m_pGame->PrepareDrawing();
+                }
             },
             Qt::QueuedConnection);
     }
@@ -202,6 +213,12 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
         // making them would hold up.
         QMetaObject::invokeMethod(this, &CMathwall2Dlg::ShowCompanions, Qt::QueuedConnection);
     }
+}
+
+void CMathwall2Dlg::CreateStatus() {
+    m_dlgStatus.Create(this);
+    m_dlgStatus.UpdateStatusText();
+    m_keyFilter.AddWindow(&m_dlgStatus);
 }
 
 void CMathwall2Dlg::CreateKeypad() {
@@ -217,7 +234,10 @@ void CMathwall2Dlg::ShowCompanions() {
     if (!isVisible() || !m_pGame) {
         return;
     }
-    // Made only now: its buttons take longer to make than the whole first frame.
+    // Made only now: their fonts and controls take longer to make than the whole first frame.
+    if (!m_dlgStatus.IsWindow()) {
+        CreateStatus();
+    }
     if (!m_dlgKeypad.IsWindow()) {
         CreateKeypad();
     }

@@ -70,8 +70,9 @@ class CMathwall2Dlg final : public QDialog {
     void NoteFieldLine();
     void OnShowWindow(bool bShow);
     // Shows the status line and the keypad with this window, unless it was hidden meanwhile;
-    // the keypad is made the first time.
+    // they are made the first time.
     void ShowCompanions();
+    void CreateStatus();
     void CreateKeypad();
     // Stops the loop thread, then lets go of the game and the companion windows, in that order.
     void ReleaseGame();

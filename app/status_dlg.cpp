@@ -20,12 +20,12 @@ CStatusDlg::CStatusDlg() {
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
     setAutoFillBackground(true);
-    QFont font = DialogFont();
-    font.setPointSize(10);
-    setFont(font);
 }
 
 void CStatusDlg::Create(QWidget* pParent) {
+    QFont font = DialogFont();
+    font.setPointSize(10);
+    setFont(font);
     setParent(pParent, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     // Never shown as a caption; it names the window for assistive tools and test drivers.
     setWindowTitle(QStringLiteral("Mathwall2 status"));

@@ -62,13 +62,13 @@ CSubDlg::CSubDlg() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The keyboard stays with the main window when the keypad appears beside it.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFont(DialogFont());
 }
 
 void CSubDlg::Create(QWidget* pParent) {
     // A Wayland compositor gives the keyboard to every window it maps, and no program can hand
     // it back: the game's keys typed while the keypad has it go on to the main window.
     m_bPassesKeys = IsWaylandPlatform(QGuiApplication::platformName());
+    setFont(DialogFont());
     setParent(pParent, Qt::Tool | Qt::FramelessWindowHint);
     // Never shown as a caption; it names the window for assistive tools and test drivers.
     setWindowTitle(QStringLiteral("Mathwall2 keypad"));

@@ -21,6 +21,7 @@ struct BenchGame {
             game.m_nStage = 8;
         }
         game.InitSurface();
+        game.PrepareDrawing();
         auto lock = game.LockState();
         game.m_nSelected = 7;
         game.m_pBlocks[7].nEntered = 1;

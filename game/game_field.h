@@ -70,6 +70,10 @@ class CGameField {
     // first stage; PaintTo shows the frame PrepareFrame made, or makes one, stretched over the
     // painter's whole target.
     void InitSurface();
+    // Works out ahead what later frames draw from and the first frame can draw without, so that
+    // it does not wait for them: the question font's size and the ball's blends. Window thread,
+    // after InitSurface; drawing works them out itself where this has not run.
+    void PrepareDrawing();
     void LoadBackground();
     void RenderFrame(QPainter& painter);
     // Composes the frame for the window's client area and brings its stretched copy up to

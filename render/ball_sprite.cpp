@@ -25,8 +25,20 @@ int Channel(QRgb pixel, int c) {
 
 }  // namespace
 
-BallSprite::BallSprite(int nSize, QColor fill) : m_nSize(nSize), m_fill(fill) {
-    const int nSide = nSize + 2 * kMargin;
+BallSprite::BallSprite(int nSize, QColor fill) : m_nSize(nSize), m_fill(fill) {}
+
+void BallSprite::Measure() {
+    if (!m_pixels.empty()) {
+        return;
+    }
+    MeasureCover();
+    MeasureOutline();
+    std::erase_if(m_pixels,
+                  [](const Pixel& pixel) { return pixel.nCover == 0 && pixel.nOutline < 0; });
+}
+
+void BallSprite::MeasureCover() {
+    const int nSide = m_nSize + 2 * kMargin;
     QImage cover(nSide, nSide, QImage::Format_RGB32);
     cover.fill(Qt::black);
     {
@@ -41,9 +53,6 @@ BallSprite::BallSprite(int nSize, QColor fill) : m_nSize(nSize), m_fill(fill) {
             m_pixels.push_back({x, y, qRed(cover.pixel(x, y)), -1});
         }
     }
-    MeasureOutline();
-    std::erase_if(m_pixels,
-                  [](const Pixel& pixel) { return pixel.nCover == 0 && pixel.nOutline < 0; });
 }
 
 QRectF BallSprite::Circle(QPoint at) const {
@@ -104,7 +113,7 @@ void BallSprite::Draw(QPainter& painter, QPoint at) const {
     auto* pTarget = pDevice != nullptr && pDevice->devType() == QInternal::Image
                         ? static_cast<QImage*>(pDevice)
                         : nullptr;
-    if (pTarget == nullptr || pTarget->format() != QImage::Format_RGB32 ||
+    if (m_pixels.empty() || pTarget == nullptr || pTarget->format() != QImage::Format_RGB32 ||
         !painter.deviceTransform().isIdentity() ||
         !pTarget->rect().contains(QRect(at, QSize(m_nSize, m_nSize)))) {
         DrawCircle(painter, at);

@@ -23,10 +23,14 @@ namespace render {
 // which a grey outline gives every channel alike and which is measured once for every value a
 // channel can take. Drawing looks the pixels up from those. Where the box does not lie wholly on
 // the target (the outline is clipped to the target's edges differently from the rest), or the
-// target is not an image of Format_RGB32 painted without a transform, the circle is drawn in place.
+// target is not an image of Format_RGB32 painted without a transform, the circle is drawn in place,
+// as it is until the blends have been measured.
 class BallSprite {
   public:
     BallSprite(int nSize, QColor fill);
+
+    // Measures the blends once; they take longer than drawing the circle a few times.
+    void Measure();
 
     // Draws the ball with its box's top-left corner at `at`, as QPainter would draw it with the
     // painter's clip, SourceOver and full opacity.
@@ -44,6 +48,7 @@ class BallSprite {
 
     [[nodiscard]] QRectF Circle(QPoint at) const;
     void DrawCircle(QPainter& painter, QPoint at) const;
+    void MeasureCover();
     void MeasureOutline();
 
     int m_nSize;

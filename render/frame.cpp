@@ -85,7 +85,7 @@ bool CGameField::DrawQuestion(QPainter& painter, const QRegion* pArea) const {
     if (pArea != nullptr && !pArea->intersects(m_pFrame->questionBand)) {
         return bComplete;
     }
-    painter.setFont(m_hFont);
+    painter.setFont(m_pFrame->QuestionFont(m_hFont));
     painter.setPen(QColor(255, 0, 0));
     // The baseline lies one ascent below the top of the text's cell.
     painter.drawText(QPointF(kQuestionX, kQuestionY + painter.fontMetrics().ascent()),

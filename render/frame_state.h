@@ -6,12 +6,14 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "game/block_info.h"
 #include "game/constants.h"
 #include "game/game_field.h"
 #include "render/ball_sprite.h"
 #include "render/frame_stretcher.h"
+#include "render/question.h"
 
 namespace game {
 
@@ -33,11 +35,19 @@ struct CGameField::FrameState {
 
     // What the game shows now. The caller holds the game's m_lock.
     [[nodiscard]] Look LookOf(const CGameField& game) const;
+    // The question line's font as drawn, fitted the first time it is asked for.
+    const QFont& QuestionFont(const QFont& asked) {
+        if (!questionFont) {
+            questionFont = render::FittedFont(asked);
+        }
+        return *questionFont;
+    }
 
     render::FrameStretcher stretch;
     render::BallSprite ball;
-    Look shown;                   // what the back buffer holds
-    QRect questionBand;           // where the question line may draw
+    Look shown;          // what the back buffer holds
+    QRect questionBand;  // where the question line may draw
+    std::optional<QFont> questionFont;
     bool bPrepared = false;       // a frame waits for the next paint
     QSize preparedPixels;         // the size it was stretched to
     bool bShownComplete = false;  // it shows every digit of the selected block's answer

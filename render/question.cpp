@@ -25,13 +25,19 @@ QString OperatorSymbol(int nOp) {
 
 QFont QuestionFont(int nCellHeight, const QStringList& families) {
     QFont font;
-    font.setFamilies(FirstInstalledFamily(families));
+    font.setFamilies(families);
     font.setWeight(QFont::ExtraBold);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
+    font.setPixelSize(nCellHeight);
+    return font;
+}
+
+QFont FittedFont(QFont font) {
+    const int nCellHeight = font.pixelSize();
+    font.setFamilies(FirstInstalledFamily(font.families()));
     // A font's cell is taller than its em by a ratio of its own: scale by the ratio at the
     // cell's height, then step to the largest size whose rounded cell still fits.
-    font.setPixelSize(nCellHeight);
     const int nCellAtEm = QFontMetrics(font).height();
     if (nCellAtEm <= 0) {
         return font;

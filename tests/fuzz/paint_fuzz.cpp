@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     fuzz::FuzzGame session(input);
     CGameField& game = session.Game();
     game.InitSurface();
+    game.PrepareDrawing();
     fuzz::CheckInvariants(game);
     for (int nOps = 0; !input.AtEnd() && nOps < 32; ++nOps) {
         if (input.Choose(3) == 0) {

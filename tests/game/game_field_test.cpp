@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
-
 #include "game/key_codes.h"
 #include "tests/support/game_fixture.h"
 
@@ -34,7 +32,7 @@ TEST_F(GameFieldTest, NewGame) {
     EXPECT_EQ(m_pGame->m_hBrushBlock.color(), QColor(255, 255, 0));
     EXPECT_EQ(m_pGame->m_hBrushRed.color(), QColor(255, 0, 0));
     EXPECT_EQ(m_pGame->m_hBrushPaddle.color(), QColor(0, 0, 255));
-    EXPECT_EQ(QFontMetrics(m_pGame->m_hFont).height(), 60);  // the cell, not the em
+    EXPECT_EQ(m_pGame->m_hFont.pixelSize(), 60);  // the cell it asks for, fitted when drawn
     // The field keeps its size whatever later happens to the window.
     m_pWindow->SetClientSize({100, 100});
     EXPECT_EQ(m_pGame->m_nWidth, 700);

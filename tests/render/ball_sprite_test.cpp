@@ -35,6 +35,12 @@ void Circle(QPainter& painter, QPoint at) {
     painter.drawEllipse(QRectF(at.x() + 0.5, at.y() + 0.5, kSize - 1, kSize - 1));
 }
 
+render::BallSprite MeasuredBall() {
+    render::BallSprite ball(kSize, kRed);
+    ball.Measure();
+    return ball;
+}
+
 // Whether two images hold the same bytes over the rows [top, bottom) that both have.
 bool SameBytes(const QImage& a, const QImage& b, int top, int bottom) {
     for (int y = std::max(top, 0); y < std::min(bottom, a.height()); ++y) {
@@ -51,7 +57,7 @@ bool SameBytes(const QImage& a, const QImage& b, int top, int bottom) {
 TEST(BallSpriteTest, IsTheSmoothedCircleWhereverTheGamePutsIt) {
     std::mt19937 random(3);
     const QImage under = Noise(kField, QImage::Format_RGB32, random);
-    const render::BallSprite ball(kSize, kRed);
+    const render::BallSprite ball = MeasuredBall();
     QImage viaSprite = under.copy();
     QImage viaCircle = under.copy();
     const auto restore = [&under](QImage& image, int top) {
@@ -115,7 +121,7 @@ TEST(BallSpriteTest, IsTheSmoothedCircleOnAnyTarget) {
         {"in fewer colours", QImage::Format_RGB16, {}, {}, {{50, 50}}},
     };
     std::mt19937 random(5);
-    const render::BallSprite ball(kSize, kRed);
+    const render::BallSprite ball = MeasuredBall();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QImage under = Noise(kField, c.format, random);

@@ -33,6 +33,7 @@ class FrameTest : public test::GameFixture {
         auto lock = m_pGame->LockState();
         m_pGame->m_nSelected = i;
     }
+    [[nodiscard]] QFont QuestionFont() const { return render::FittedFont(m_pGame->m_hFont); }
     // Pure red pixels in the question line's band.
     static int RedInQuestionBand(const QImage& frame) {
         int nRed = 0;
@@ -100,8 +101,19 @@ TEST_F(FrameTest, QuestionLineOnlyWithASelection) {
     }
 }
 
+// The first frame draws without what PrepareDrawing works out ahead, and looks the same.
+TEST_F(FrameTest, PreparedDrawingLooksTheSame) {
+    Select(3);
+    for (const QPoint ball : {QPoint(100, 300), QPoint(0, 0), QPoint(670, 430)}) {
+        PlaceBall(ball.x(), ball.y(), true, false);
+        const QImage before = Render();
+        m_pGame->PrepareDrawing();
+        EXPECT_EQ(Render(), before) << ball.x() << "," << ball.y();
+    }
+}
+
 TEST_F(FrameTest, QuestionLineStandsInItsSixtyPixelCell) {
-    EXPECT_EQ(QFontMetrics(m_pGame->m_hFont).height(), 60);
+    EXPECT_EQ(QFontMetrics(QuestionFont()).height(), 60);
     Select(3);
     const QImage frame = Render();
     int nTop = frame.height();
@@ -123,7 +135,7 @@ TEST_F(FrameTest, QuestionLineStandsInItsSixtyPixelCell) {
 // every half-width character of the line is as wide as the others, and the full-width operators
 // twice as wide, so that the line does not shift as digits are typed.
 TEST_F(FrameTest, QuestionFontIsAnExtraBoldFixedPitchJapaneseGothic) {
-    const QFontInfo info(m_pGame->m_hFont);
+    const QFontInfo info(QuestionFont());
     EXPECT_EQ(info.weight(), QFont::ExtraBold);
     EXPECT_TRUE(QFontDatabase::families(QFontDatabase::Japanese).contains(info.family()))
         << info.family().toStdString();
@@ -139,7 +151,8 @@ TEST_F(FrameTest, QuestionFontIsAnExtraBoldFixedPitchJapaneseGothic) {
 
 // Where none of the families is installed, the font is still one of fixed pitch.
 TEST(QuestionFontTest, WithoutItsFamiliesIsStillOfFixedPitch) {
-    const QFont font = render::QuestionFont(60, {QStringLiteral("No Such Family")});
+    const QFont font =
+        render::FittedFont(render::QuestionFont(60, {QStringLiteral("No Such Family")}));
     EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
 }
 
@@ -169,7 +182,7 @@ TEST_F(FrameTest, QuestionLineCellStartsAt180By25) {
     {
         QPainter painter(&expected);
         painter.drawImage(0, 0, m_pGame->m_hBgBitmap);
-        painter.setFont(m_pGame->m_hFont);
+        painter.setFont(QuestionFont());
         painter.setPen(QColor(kRed));
         painter.drawText(QRect(180, 25, 684 - 180, 100), Qt::AlignLeft | Qt::AlignTop,
                          render::QuestionLine(Block(3)));
@@ -191,7 +204,8 @@ TEST(QuestionFontTest, TheCellIsTheLargestThatFitsTheHeightInAnyFamily) {
     for (const char* pszFamily :
          {"IPAGothic", "DejaVu Sans Mono", "DejaVu Serif", "Nimbus Roman"}) {
         for (const int nCell : {60, 20, 97}) {
-            const QFont font = render::QuestionFont(nCell, {QString::fromLatin1(pszFamily)});
+            const QFont font =
+                render::FittedFont(render::QuestionFont(nCell, {QString::fromLatin1(pszFamily)}));
             EXPECT_LE(QFontMetrics(font).height(), nCell) << pszFamily << " " << nCell;
             EXPECT_GE(QFontMetrics(font).height(), nCell - 1) << pszFamily << " " << nCell;
             QFont larger = font;

@@ -18,6 +18,7 @@ class PaintTest : public test::GameFixture {
     void SetUp() override {
         MakeGame();
         m_pGame->InitSurface();
+        m_pGame->PrepareDrawing();
         ForgetOutput();
     }
     QImage Paint(QSize size) {
