@@ -8,7 +8,6 @@
 #include <memory>
 #include <thread>
 
-#include "app/font_config_warm_up.h"
 #include "app/main_dlg.h"
 #include "app/qt_translations.h"
 #include "app/resources.h"
@@ -89,7 +88,6 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     if (const char* pszPlatform = QtPlatformToChoose()) {
         qputenv("QT_QPA_PLATFORM", pszPlatform);
     }
-    FontConfigWarmUp fontConfig;
     QtArguments qtArguments(argc, argv);
     QApplication application(qtArguments.Count(), qtArguments.Values());
     InitResources();
@@ -104,7 +102,6 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
 
     const std::unique_ptr<platform::ISoundOutput> pSound = MakeSoundOutput();
     platform::InstallSoundOutput(pSound.get());
-    fontConfig.Wait();
     {
         CMathwall2Dlg dlg;
         const TerminationHandler termination(g_bDebugMode != 0, dlg);
