@@ -27,6 +27,9 @@ inline QFont DialogFont() {
     QFont font;
     font.setFamilies(render::FirstInstalledFamily(families));
     font.setPointSize(9);
+    // Unhinted, as the question line is (render/question.cpp): automatic hinting would map much
+    // of the font file into the program to sharpen the text by a shade.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

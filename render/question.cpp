@@ -29,6 +29,10 @@ QFont QuestionFont(int nCellHeight, const QStringList& families) {
     font.setWeight(QFont::ExtraBold);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
+    // The outlines as drawn: the IPA fonts carry no hinting of their own, and the automatic
+    // hinting that stands in for it first measures glyphs from all over the font file, which
+    // maps 1.5 MiB of the file into the program, for a change at this size nobody can see.
+    font.setHintingPreference(QFont::PreferNoHinting);
     font.setPixelSize(nCellHeight);
     return font;
 }
