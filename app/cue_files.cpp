@@ -1,10 +1,8 @@
 #include "app/cue_files.h"
 
-#include <QFile>
+#include <QByteArray>
+#include <QResource>
 #include <QString>
-#include <span>
-
-#include "app/wave_decoder.h"
 
 namespace app {
 
@@ -17,15 +15,17 @@ std::optional<std::size_t> CueIndex(int nResource) {
     return std::nullopt;
 }
 
-CueSamples LoadCueFiles() {
-    CueSamples cues;
+Cues LoadCueFiles() {
+    Cues cues;
     for (std::size_t i = 0; i < kCueFiles.size(); ++i) {
-        QFile file(QString::fromLatin1(kCueFiles[i].pszPath));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            cues[i] =
-                DecodeWave(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        }
+        const QResource resource(QString::fromLatin1(kCueFiles[i].pszPath));
+        // The sounds are stored as they are (res/mathwall2.qrc) and played from there; a
+        // compressed one would be unpacked once.
+        cues[i] =
+            WaveCue(resource.compressionAlgorithm() == QResource::NoCompression
+                        ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                                  static_cast<qsizetype>(resource.size()))
+                        : resource.uncompressedData());
     }
     return cues;
 }

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
-
+#include "app/wave_cue.h"
 #include "game/sound_player.h"
 
 namespace app {
@@ -23,13 +22,13 @@ constexpr std::array<CueFile, 4> kCueFiles{{
     {game::IDR_WAVE_WRONG, ":/sounds/wrong.wav"},
 }};
 
-// The samples of each cue in the stream format, in the order of kCueFiles.
-using CueSamples = std::array<std::vector<std::int16_t>, kCueFiles.size()>;
+// The cues in the order of kCueFiles.
+using Cues = std::array<WaveCue, kCueFiles.size()>;
 
 // Where resource nResource stands in kCueFiles; none for a resource that is no cue.
 std::optional<std::size_t> CueIndex(int nResource);
 
-// Reads and decodes every cue; a cue that does not load stays silent.
-CueSamples LoadCueFiles();
+// Every cue, read where the program's resources hold it; a cue that does not load stays silent.
+Cues LoadCueFiles();
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "app/cue_player.h"
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -13,7 +13,7 @@ constexpr std::size_t kChunkSamples = kStreamRate / 100 * kStreamChannels;
 
 }  // namespace
 
-CuePlayer::CuePlayer(std::unique_ptr<IPcmDevice> pDevice, std::function<CueSamples()> loadCues,
+CuePlayer::CuePlayer(std::unique_ptr<IPcmDevice> pDevice, std::function<Cues()> loadCues,
                      std::chrono::milliseconds idleClose)
     : m_pDevice(std::move(pDevice)), m_loadCues(std::move(loadCues)), m_idleClose(idleClose) {}
 
@@ -60,7 +60,7 @@ void CuePlayer::Request(std::optional<int> cue) {
 }
 
 void CuePlayer::Run() {
-    const CueSamples cues = m_loadCues();
+    const Cues cues = m_loadCues();
     const auto woken = [this] { return m_bQuit || m_bRequested; };
     std::unique_lock lock(m_mutex);
     while (true) {
@@ -90,7 +90,7 @@ void CuePlayer::Run() {
     }
 }
 
-void CuePlayer::Sound(const std::vector<std::int16_t>& samples) {
+void CuePlayer::Sound(const WaveCue& cue) {
     if (m_bOpen) {
         m_pDevice->Flush();
     } else {
@@ -99,9 +99,10 @@ void CuePlayer::Sound(const std::vector<std::int16_t>& samples) {
             return;
         }
     }
-    const std::span<const std::int16_t> all(samples);
-    for (std::size_t at = 0; at < all.size() && !Interrupted(); at += kChunkSamples) {
-        if (!m_pDevice->Write(all.subspan(at, std::min(kChunkSamples, all.size() - at)))) {
+    std::array<std::int16_t, kChunkSamples> chunk{};
+    for (std::size_t at = 0; at < cue.Samples() && !Interrupted(); at += kChunkSamples) {
+        const std::size_t nSamples = cue.Read(at, chunk);
+        if (!m_pDevice->Write(std::span<const std::int16_t>(chunk).first(nSamples))) {
             m_pDevice->Close();
             m_bOpen = false;
             return;

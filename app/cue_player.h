@@ -31,7 +31,7 @@ class CuePlayer final : public platform::ISoundOutput {
   public:
     static constexpr std::chrono::milliseconds kIdleClose{5000};
 
-    CuePlayer(std::unique_ptr<IPcmDevice> pDevice, std::function<CueSamples()> loadCues,
+    CuePlayer(std::unique_ptr<IPcmDevice> pDevice, std::function<Cues()> loadCues,
               std::chrono::milliseconds idleClose = kIdleClose);
     ~CuePlayer() override;
     CuePlayer(const CuePlayer&) = delete;
@@ -44,13 +44,13 @@ class CuePlayer final : public platform::ISoundOutput {
     // Leaves a request in the slot: a cue to start, or none to stop.
     void Request(std::optional<int> cue);
     void Run();
-    void Sound(const std::vector<std::int16_t>& samples);
+    void Sound(const WaveCue& cue);
     // Whether a request waits in the slot, or the destructor asks the thread to end.
     [[nodiscard]] bool Interrupted();
 
     // Used by the player thread alone.
     const std::unique_ptr<IPcmDevice> m_pDevice;
-    const std::function<CueSamples()> m_loadCues;
+    const std::function<Cues()> m_loadCues;
     const std::chrono::milliseconds m_idleClose;
     bool m_bOpen = false;
 

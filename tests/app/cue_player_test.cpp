@@ -16,6 +16,7 @@
 #include "platform/sanitizers.h"
 #include "platform/sound_output.h"
 #include "tests/support/fake_pcm_device.h"
+#include "tests/support/wave_bytes.h"
 
 namespace {
 
@@ -50,9 +51,12 @@ class CuePlayerTest : public testing::Test {
             m_device.Device(),
             [this] {
                 ++m_nLoads;
-                app::CueSamples cues;
+                app::Cues cues;
                 for (std::size_t i = 0; i < cues.size(); ++i) {
-                    cues[i].assign(kCues[i].nSamples, static_cast<std::int16_t>(i + 1));
+                    const std::vector<int> samples(kCues[i].nSamples, static_cast<int>(i + 1));
+                    cues[i] = app::WaveCue(
+                        test::Bytes(test::Riff(test::Format(2, 44100, 16) +
+                                               test::Chunk("data", test::Samples16(samples)))));
                 }
                 return cues;
             },

@@ -68,11 +68,11 @@ struct CueLength {
 // A cue plays until the next one cuts it off, so its length is part of the game; every cue
 // loads, so none is silent for a fault in its file.
 TEST(SoundOutputTest, EveryCueLoadsAtItsOwnLengthInTheStreamFormat) {
-    const app::CueSamples cues = app::LoadCueFiles();
+    const app::Cues cues = app::LoadCueFiles();
     for (const CueLength& cue :
          {CueLength{IDR_WAVE_HIT, 43829 * 4}, CueLength{IDR_WAVE_PADDLE, 52472 * 4},
           CueLength{IDR_WAVE_CORRECT, 111472}, CueLength{IDR_WAVE_WRONG, 37423}}) {
-        EXPECT_EQ(cues[*app::CueIndex(cue.nResource)].size(), cue.nFrames * 2) << cue.nResource;
+        EXPECT_EQ(cues[*app::CueIndex(cue.nResource)].Samples(), cue.nFrames * 2) << cue.nResource;
     }
 }
 

@@ -1,9 +1,10 @@
-#include "app/wave_decoder.h"
+#include "app/wave_cue.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "app/pcm_device.h"
 
@@ -79,66 +80,55 @@ bool CanPlay(const Wave& wave) {
     return bChannels && bBits && wave.nRate >= kMinRate && wave.nRate <= kMaxRate;
 }
 
-// The file's frames as 16-bit stereo; a mono file gives its one channel for both.
-std::vector<std::int16_t> Widen(const Wave& wave, std::size_t nFrames) {
-    std::vector<std::int16_t> samples(nFrames * kStreamChannels);
-    const auto* pIn = reinterpret_cast<const unsigned char*>(wave.data.data());
-    const std::size_t nInSamples = nFrames * wave.nChannels;
-    for (std::size_t i = 0; i < nInSamples; ++i) {
-        const unsigned char* pSample = pIn + (i * wave.nBytesPerSample);
-        const auto nSample = static_cast<std::int16_t>(
-            wave.nBytesPerSample == 1 ? (pSample[0] - 128) * 256 : pSample[0] | (pSample[1] << 8));
-        if (wave.nChannels == 1) {
-            samples[2 * i] = nSample;
-            samples[2 * i + 1] = nSample;
-        } else {
-            samples[i] = nSample;
-        }
-    }
-    return samples;
-}
-
-// Stereo samples at nRate frames a second, at the stream's rate instead: each frame of the
-// stream lies between two of the file, and takes from each by how near it is.
-std::vector<std::int16_t> Resample(std::vector<std::int16_t> in, std::uint32_t nRate) {
-    if (nRate == kStreamRate) {
-        return in;
-    }
-    const std::size_t nFrames = in.size() / kStreamChannels;
-    const std::size_t nOutFrames = nFrames * std::uint64_t{kStreamRate} / nRate;
-    std::vector<std::int16_t> out(nOutFrames * kStreamChannels);
-    // Frame nOut of the stream is at frame nFrame of the file and nPart / kStreamRate of the
-    // way to the next.
-    std::size_t nFrame = 0;
-    std::uint32_t nPart = 0;
-    for (std::size_t nOut = 0; nOut < nOutFrames; ++nOut) {
-        const std::size_t nNext = std::min(nFrame + 1, nFrames - 1);
-        for (std::size_t nChannel = 0; nChannel < kStreamChannels; ++nChannel) {
-            const int nFrom = in[nFrame * kStreamChannels + nChannel];
-            const int nTo = in[nNext * kStreamChannels + nChannel];
-            out[nOut * kStreamChannels + nChannel] = static_cast<std::int16_t>(
-                nFrom + static_cast<int>(static_cast<std::int64_t>(nTo - nFrom) * nPart /
-                                         std::int64_t{kStreamRate}));
-        }
-        for (nPart += nRate; nPart >= kStreamRate; nPart -= kStreamRate) {
-            ++nFrame;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
-std::vector<std::int16_t> DecodeWave(std::span<const char> file) {
-    const std::optional<Wave> wave = Parse(file);
+WaveCue::WaveCue(QByteArray file) : m_file(std::move(file)) {
+    const std::optional<Wave> wave =
+        Parse(std::span(m_file.constData(), static_cast<std::size_t>(m_file.size())));
     if (!wave || !CanPlay(*wave)) {
-        return {};
+        return;
     }
     const std::size_t nFrames = wave->data.size() / (wave->nChannels * wave->nBytesPerSample);
     if (nFrames == 0 || nFrames / wave->nRate >= kMaxSeconds) {
-        return {};
+        return;
     }
-    return Resample(Widen(*wave, nFrames), wave->nRate);
+    m_nDataAt = static_cast<std::size_t>(wave->data.data() - m_file.constData());
+    m_nFrames = nFrames;
+    m_nChannels = wave->nChannels;
+    m_nBytesPerSample = wave->nBytesPerSample;
+    m_nRate = wave->nRate;
+    m_nSamples =
+        static_cast<std::size_t>(nFrames * std::uint64_t{kStreamRate} / m_nRate) * kStreamChannels;
+}
+
+int WaveCue::FileSample(std::size_t nFrame, std::size_t nChannel) const {
+    // A mono file gives its one channel for both.
+    const std::size_t nSample = (nFrame * m_nChannels) + (m_nChannels == 1 ? 0 : nChannel);
+    const auto* pSample = reinterpret_cast<const unsigned char*>(m_file.constData()) + m_nDataAt +
+                          (nSample * m_nBytesPerSample);
+    return m_nBytesPerSample == 1 ? (pSample[0] - 128) * 256
+                                  : static_cast<std::int16_t>(pSample[0] | (pSample[1] << 8));
+}
+
+std::size_t WaveCue::Read(std::size_t nAt, std::span<std::int16_t> out) const {
+    const std::size_t nCount = nAt >= m_nSamples ? 0
+                                                 : std::min(out.size(), m_nSamples - nAt) /
+                                                       kStreamChannels * kStreamChannels;
+    // Each frame of the stream lies between two of the file, and takes from each by how near
+    // it is: nPart / kStreamRate of the way from frame nFrame of the file to the next.
+    for (std::size_t i = 0; i < nCount; i += kStreamChannels) {
+        const std::uint64_t nPosition = std::uint64_t{(nAt + i) / kStreamChannels} * m_nRate;
+        const auto nFrame = static_cast<std::size_t>(nPosition / kStreamRate);
+        const auto nPart = static_cast<std::int64_t>(nPosition % kStreamRate);
+        const std::size_t nNext = std::min(nFrame + 1, m_nFrames - 1);
+        for (std::size_t nChannel = 0; nChannel < kStreamChannels; ++nChannel) {
+            const int nFrom = FileSample(nFrame, nChannel);
+            const int nTo = FileSample(nNext, nChannel);
+            out[i + nChannel] = static_cast<std::int16_t>(
+                nFrom + static_cast<int>((nTo - nFrom) * nPart / std::int64_t{kStreamRate}));
+        }
+    }
+    return nCount;
 }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/wave_decoder.h"
+#include "app/wave_cue.h"
 
 #include <gtest/gtest.h>
 
@@ -7,56 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wave_bytes.h"
+
 namespace {
 
-std::string LittleEndian(std::uint32_t nValue, int nBytes) {
-    std::string bytes;
-    for (int i = 0; i < nBytes; ++i) {
-        bytes += static_cast<char>((nValue >> (8 * i)) & 0xFFU);
-    }
-    return bytes;
-}
-
-// A chunk, padded to an even length as files have it.
-std::string Chunk(const std::string& strTag, const std::string& body) {
-    std::string chunk = strTag + LittleEndian(static_cast<std::uint32_t>(body.size()), 4) + body;
-    if (body.size() % 2 != 0) {
-        chunk += '\0';
-    }
-    return chunk;
-}
-
-std::string Riff(const std::string& chunks) {
-    return "RIFF" + LittleEndian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" +
-           chunks;
-}
-
-std::string Format(std::uint32_t nChannels, std::uint32_t nRate, std::uint32_t nBits,
-                   std::uint32_t nTag = 1) {
-    const std::uint32_t nFrameBytes = nChannels * nBits / 8;
-    return Chunk("fmt ", LittleEndian(nTag, 2) + LittleEndian(nChannels, 2) +
-                             LittleEndian(nRate, 4) + LittleEndian(nRate * nFrameBytes, 4) +
-                             LittleEndian(nFrameBytes, 2) + LittleEndian(nBits, 2));
-}
-
-std::string Samples16(const std::vector<int>& samples) {
-    std::string bytes;
-    for (int nSample : samples) {
-        bytes += LittleEndian(static_cast<std::uint32_t>(nSample), 2);
-    }
-    return bytes;
-}
-
-std::string Samples8(const std::vector<int>& samples) {
-    std::string bytes;
-    for (int nSample : samples) {
-        bytes += static_cast<char>(nSample);
-    }
-    return bytes;
-}
+using test::Chunk;
+using test::Format;
+using test::LittleEndian;
+using test::Riff;
+using test::Samples16;
+using test::Samples8;
 
 std::vector<std::int16_t> Decode(const std::string& file) {
-    return app::DecodeWave(std::span(file.data(), file.size()));
+    const app::WaveCue cue(test::Bytes(file));
+    std::vector<std::int16_t> samples(cue.Samples());
+    EXPECT_EQ(cue.Read(0, samples), samples.size());
+    return samples;
 }
 
 struct DecodeCase {
@@ -65,7 +31,7 @@ struct DecodeCase {
     std::vector<std::int16_t> expected;
 };
 
-TEST(WaveDecoderTest, GivesTheStreamFormat) {
+TEST(WaveCueTest, GivesTheStreamFormat) {
     const std::string stereo16 =
         Format(2, 44100, 16) + Chunk("data", Samples16({1, -2, 300, -32768}));
     const std::vector<DecodeCase> cases{
@@ -94,7 +60,7 @@ TEST(WaveDecoderTest, GivesTheStreamFormat) {
     }
 }
 
-TEST(WaveDecoderTest, GivesNothingForWhatItCannotPlay) {
+TEST(WaveCueTest, GivesNothingForWhatItCannotPlay) {
     const std::string data = Chunk("data", Samples16({1, 2, 3, 4}));
     const std::string good = Riff(Format(2, 44100, 16) + data);
     ASSERT_FALSE(Decode(good).empty());
@@ -125,6 +91,32 @@ TEST(WaveDecoderTest, GivesNothingForWhatItCannotPlay) {
     };
     for (const auto& [pszName, file] : cases) {
         EXPECT_TRUE(Decode(file).empty()) << pszName;
+    }
+}
+
+// A cue is read as it plays, a stretch at a time from wherever the last one ended: the same
+// samples as read whole, and nothing past its end.
+TEST(WaveCueTest, ReadsInStretchesWhatItReadsWhole) {
+    std::vector<int> bytes;
+    for (int i = 0; i < 1001; ++i) {
+        bytes.push_back((i * 37) % 256);
+    }
+    for (const std::string& file : {Riff(Format(1, 11025, 8) + Chunk("data", Samples8(bytes))),
+                                    Riff(Format(2, 32000, 16) + Chunk("data", Samples16(bytes)))}) {
+        const std::vector<std::int16_t> whole = Decode(file);
+        ASSERT_FALSE(whole.empty());
+        const app::WaveCue cue(test::Bytes(file));
+        for (const std::size_t nStretch : {2U, 6U, 882U}) {
+            std::vector<std::int16_t> stretch(nStretch);
+            std::vector<std::int16_t> read;
+            for (std::size_t at = 0; at < cue.Samples(); at += nStretch) {
+                const std::size_t n = cue.Read(at, stretch);
+                read.insert(read.end(), stretch.begin(),
+                            stretch.begin() + static_cast<std::ptrdiff_t>(n));
+            }
+            EXPECT_EQ(read, whole) << nStretch;
+            EXPECT_EQ(cue.Read(cue.Samples(), stretch), 0U);
+        }
     }
 }
 
