@@ -27,9 +27,11 @@ inline QFont DialogFont() {
     QFont font;
     font.setFamilies(render::FirstInstalledFamily(families));
     font.setPointSize(9);
-    // Unhinted, as the question line is (render/question.cpp): automatic hinting would map much
-    // of the font file into the program to sharpen the text by a shade.
-    font.setHintingPreference(QFont::PreferNoHinting);
+    // Hinted by the font's own rules, as Windows hints its text, which keeps small letters the
+    // crispest. The automatic hinting that fontconfig asks for by default is sharper than none
+    // at all but less than this, and first measures glyphs from all over the font file, which
+    // maps 1.5 MiB of it into the program.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

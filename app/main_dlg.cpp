@@ -217,7 +217,6 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
 
 void CMathwall2Dlg::CreateStatus() {
     m_dlgStatus.Create(this);
-    m_dlgStatus.UpdateStatusText();
     m_keyFilter.AddWindow(&m_dlgStatus);
 }
 
@@ -237,6 +236,8 @@ void CMathwall2Dlg::ShowCompanions() {
     // Made only now: their fonts and controls take longer to make than the whole first frame.
     if (!m_dlgStatus.IsWindow()) {
         CreateStatus();
+        // The counts so far: the game has set up its first stage by now.
+        m_dlgStatus.UpdateStatusText();
     }
     if (!m_dlgKeypad.IsWindow()) {
         CreateKeypad();
