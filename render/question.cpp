@@ -29,9 +29,9 @@ QFont QuestionFont(int nCellHeight, const QStringList& families) {
     font.setWeight(QFont::ExtraBold);
     font.setFixedPitch(true);
     font.setStyleHint(QFont::TypeWriter, QFont::PreferAntialias);
-    // The outlines as drawn: the IPA fonts carry no hinting of their own, and the automatic
-    // hinting that stands in for it first measures glyphs from all over the font file, which
-    // maps 1.5 MiB of the file into the program, for a change at this size nobody can see.
+    // The outlines as they are: the automatic hinting fontconfig asks for by default first
+    // measures glyphs from all over the font file, which maps 1.5 MiB of it into the program,
+    // and the font's own hinting widens the emboldened line; at this size neither shows.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setPixelSize(nCellHeight);
     return font;
