@@ -95,6 +95,12 @@ def check_scaled_status_line(workdir):
         scaled.wait()
 
 
+def error_log(workdir, name):
+    """Where a program started for one check writes its standard error, shown if a check fails:
+    a sanitizer's report ends the program, and a window that never shows says nothing."""
+    return open(os.path.join(workdir, f"err-{name}.txt"), "a")
+
+
 def main_window_of(program):
     """The main window of a running program, found by its process and its size."""
     found = try_run("xdotool", "search", "--onlyvisible", "--pid", str(program.pid)).stdout
@@ -105,7 +111,7 @@ def main_window_of(program):
 def check_legacy_title(workdir):
     """In a locale that is not UTF-8 the main window's legacy name still reads its caption."""
     program = subprocess.Popen([PROGRAM], env=dict(ENV, LC_ALL="C"), cwd=workdir,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL, stderr=error_log(workdir, "legacy"))
     try:
         main_id = wait_for(lambda: main_window_of(program), 30)
         name = subprocess.run(["xprop", "-id", str(main_id), "WM_NAME"], capture_output=True,
@@ -126,7 +132,7 @@ def quit_box_look(workdir, language):
     if language:
         env["LANGUAGE"] = language
     program = subprocess.Popen([PROGRAM], env=env, cwd=workdir,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               stdout=subprocess.DEVNULL, stderr=error_log(workdir, "quit"))
     try:
         main_id = wait_for(lambda: main_window_of(program), 30)
         if main_id is None:
@@ -356,9 +362,9 @@ def main():
     finally:
         if game and game.poll() is None:
             game.kill()
-        if failures and os.path.exists(os.path.join(workdir, "err.txt")):
-            print("the program's standard error, last lines:")
-            print("".join(open(os.path.join(workdir, "err.txt")).readlines()[-40:]))
+        for log in sorted(f for f in os.listdir(workdir) if f.startswith("err")) if failures else []:
+            print(f"the program's standard error ({log}), last lines:")
+            print("".join(open(os.path.join(workdir, log)).readlines()[-40:]))
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(workdir, ignore_errors=True)
