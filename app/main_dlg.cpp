@@ -242,7 +242,7 @@ void CMathwall2Dlg::ShowCompanions() {
     if (!m_dlgKeypad.IsWindow()) {
         CreateKeypad();
     }
-    if (m_dlgStatus.IsWindow() && !m_bStatusInField) {
+    if (!m_bStatusInField) {
         m_dlgStatus.show();
     }
     m_dlgKeypad.show();
