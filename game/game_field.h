@@ -117,7 +117,9 @@ class CGameField {
     QBrush m_hBrushRed;
     QBrush m_hBrushPaddle;
     QFont m_hFont;
-    QImage m_hBgBitmap;                     // the stage background, m_nWidth x m_nHeight
+    // The stage background: m_nWidth x m_nHeight, or a gradient's single column, each of its
+    // rows one colour across the field.
+    QImage m_hBgBitmap;
     std::uint64_t m_nBackgroundSerial = 0;  // counts the backgrounds swapped in
 
     // Window thread only: the back buffer every frame is composed in, m_nWidth x m_nHeight.

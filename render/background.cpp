@@ -55,8 +55,8 @@ QImage ComposeBackground(int nStage, int nWidth, int nHeight) {
                    ? picture
                    : picture.scaled(field, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    QImage background(nWidth, nHeight, QImage::Format_RGB32);
-    FillGradientV(background, {0, 0, nWidth, nHeight}, g_crBgGradient[i].crTop,
+    QImage background(1, nHeight, QImage::Format_RGB32);
+    FillGradientV(background, {0, 0, 1, nHeight}, g_crBgGradient[i].crTop,
                   g_crBgGradient[i].crBottom);
     return background;
 }

@@ -27,7 +27,8 @@ extern const std::array<BgGradient, 10> g_crBgGradient;
 QImage LoadPicture(const QString& strFileName, QSize bound);
 
 // The background of a stage at the field's size: its picture stretched over the whole field,
-// or its gradient.
+// or its gradient as one column of nHeight, each row being one colour; held whole, a gradient
+// would take as much memory as the frame itself.
 QImage ComposeBackground(int nStage, int nWidth, int nHeight);
 
 }  // namespace render

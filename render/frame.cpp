@@ -37,7 +37,11 @@ bool CGameField::RenderFrameLocked(QPainter& painter, const QRegion* pArea) {
 }
 
 void CGameField::DrawBackground(QPainter& painter) const {
-    if (!render::CopyOnto(painter, m_hBgBitmap)) {
+    if (m_hBgBitmap.width() == 1) {
+        if (!render::SpreadOnto(painter, m_hBgBitmap, m_nWidth)) {
+            painter.drawImage(QRect(0, 0, m_nWidth, m_hBgBitmap.height()), m_hBgBitmap);
+        }
+    } else if (!render::CopyOnto(painter, m_hBgBitmap)) {
         painter.drawImage(0, 0, m_hBgBitmap);
     }
 }

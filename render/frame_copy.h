@@ -17,4 +17,9 @@ namespace render {
 // painted at whole-pixel offsets without scaling, with full opacity.
 bool CopyOnto(QPainter& painter, const QImage& frame);
 
+// Draws each row of the one-pixel-wide Format_RGB32 `column` across nWidth pixels from the
+// painter's origin, as drawImage into QRect(0, 0, nWidth, column.height()) does, and returns true;
+// or returns false, drawing nothing, where CopyOnto could not copy.
+bool SpreadOnto(QPainter& painter, const QImage& column, int nWidth);
+
 }  // namespace render

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const InDirectory inDirectory;
     WritePicture(pData, nSize);
     g_pGame->LoadBackground();
-    const QSize field = g_gradient.size();
+    const QSize field(g_pGame->m_nWidth, g_pGame->m_nHeight);
     const QImage picture = render::LoadPicture(QStringLiteral("e1.bmp"), field);
     const bool bUsable = !picture.isNull();
     FUZZ_CHECK(!bUsable || picture.format() == QImage::Format_RGB32);
@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
 
     auto lock = g_pGame->LockState();
     const QImage& background = g_pGame->m_hBgBitmap;
-    FUZZ_CHECK(background.width() == g_pGame->m_nWidth);
+    // A usable picture covers the field; without one, the gradient is the single column.
+    FUZZ_CHECK(background.width() == (bUsable ? g_pGame->m_nWidth : 1));
     FUZZ_CHECK(background.height() == g_pGame->m_nHeight);
     FUZZ_CHECK(background.format() == QImage::Format_RGB32);
     FUZZ_CHECK(bUsable || background == g_gradient);

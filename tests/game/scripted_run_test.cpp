@@ -98,7 +98,7 @@ TEST_F(ScriptedRunTest, PaintsEveryFrameOfTheFirstStage) {
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(first.pixel(70 + 60 * i, 130), qRgb(255, 255, 0)) << i;
     }
-    EXPECT_EQ(first.pixel(660, 130), render::ComposeBackground(0, 684, 441).pixel(660, 130));
+    EXPECT_EQ(first.pixel(660, 130), render::ComposeBackground(0, 684, 441).pixel(0, 130));
     EXPECT_EQ(first.pixel(634, 405), qRgb(0, 0, 255));
     EXPECT_EQ(first.pixel(10, 0), qRgb(200, 255, 200));
     EXPECT_EQ(first.pixel(10, 440), qRgb(50, 255, 50));

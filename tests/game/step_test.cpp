@@ -408,10 +408,6 @@ class StageBackgroundTest : public StepTest {
         MakeGame();
     }
     void TearDown() override { QDir::setCurrent(m_strPrevious); }
-    [[nodiscard]] QImage Background() const {
-        auto lock = m_pGame->LockState();
-        return m_pGame->m_hBgBitmap;
-    }
 
     QTemporaryDir m_dir;
     QString m_strPrevious;
@@ -419,12 +415,12 @@ class StageBackgroundTest : public StepTest {
 
 TEST_F(StageBackgroundTest, AClearedStageShowsTheBackgroundOfTheNext) {
     m_pGame->InitSurface();
-    EXPECT_EQ(Background().pixel(0, 0), qRgb(200, 255, 200));  // the first stage's green
+    EXPECT_EQ(FieldBackground().pixel(0, 0), qRgb(200, 255, 200));  // the first stage's green
     KeepOnly({});
     m_pGame->Step();
     ASSERT_EQ(m_pGame->m_nStage, 1);
-    EXPECT_EQ(Background().pixel(0, 0), qRgb(200, 200, 255));  // the second stage's blue
-    EXPECT_EQ(Background().pixel(683, 440), qRgb(100, 100, 255));
+    EXPECT_EQ(FieldBackground().pixel(0, 0), qRgb(200, 200, 255));  // the second stage's blue
+    EXPECT_EQ(FieldBackground().pixel(683, 440), qRgb(100, 100, 255));
 }
 
 TEST_F(StageBackgroundTest, ARestartedStageKeepsItsBackground) {
@@ -438,7 +434,7 @@ TEST_F(StageBackgroundTest, ARestartedStageKeepsItsBackground) {
     PlaceBall(500, 420, true, true);
     m_pGame->Step();
     ASSERT_EQ(BallNow(), (Ball{40, 380, 1, 0}));  // the stage started again
-    EXPECT_EQ(Background(), shown);
+    EXPECT_EQ(FieldBackground(), shown);
 }
 
 }  // namespace

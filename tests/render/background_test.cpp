@@ -43,8 +43,7 @@ class BackgroundTest : public test::GameFixture {
             m_pGame->m_nStage = nStage;
         }
         m_pGame->LoadBackground();
-        auto lock = m_pGame->LockState();
-        return m_pGame->m_hBgBitmap;
+        return FieldBackground();
     }
     static void WritePicture(const QString& strName, const QImage& picture) {
         ASSERT_TRUE(picture.save(strName, "BMP"));

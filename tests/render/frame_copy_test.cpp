@@ -39,24 +39,23 @@ bool SameBytes(const QImage& a, const QImage& b) {
     return true;
 }
 
-// Wherever it is copied straight into the target, the frame lands exactly where drawImage puts it,
-// within the clip and the area being painted; where it does not, it leaves the drawing to
-// drawImage.
-TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
-    struct Case {
-        const char* what;
-        QSize frame;
-        QImage::Format target;
-        QTransform transform;
-        QRegion clip;
-        double dOpacity;
-        bool bCopies;
-        QRegion paint = {};  // the area being painted, as a window's paint gives it; none is all
-    };
+struct Case {
+    const char* what;
+    QSize frame;
+    QImage::Format target;
+    QTransform transform;
+    QRegion clip;
+    double dOpacity;
+    bool bCopies;
+    QRegion paint = {};  // the area being painted, as a window's paint gives it; none is all
+};
+
+// Frames drawn onto a target, as frames of play, whole-window repaints and odd painters draw them.
+std::vector<Case> Cases() {
     const QRegion patches = QRegion(40, 380, 30, 30) + QRegion(300, 400, 110, 21) +
                             QRegion(180, 25, 500, 60) + QRegion(2390, 1990, 20, 20);
     const QRegion most = QRegion(0, 0, 2400, 1000) + QRegion(0, 1000, 2000, 1000);
-    const std::vector<Case> cases = {
+    return {
         {"whole", kTarget, QImage::Format_RGB32, {}, {}, 1.0, true},
         {"most of it, clipped", kTarget, QImage::Format_RGB32, {}, most, 1.0, true},
         {"most of it, painted",
@@ -109,29 +108,59 @@ TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
          true},
         {"onto another format", kTarget, QImage::Format_RGB16, {}, {}, 1.0, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QImage frame = Pattern(c.frame, 1);
-        QImage copied = Pattern(kTarget, 2, c.target);
-        QImage drawn = copied.copy();
-        bool bCopied = false;
-        for (QImage* pImage : {&copied, &drawn}) {
-            pImage->paintEngine()->setSystemClip(c.paint);
-            QPainter painter(pImage);
-            painter.setTransform(c.transform);
-            painter.setOpacity(c.dOpacity);
-            if (!c.clip.isEmpty()) {
-                painter.setClipRegion(c.clip);
-            }
-            if (pImage == &copied) {
-                bCopied = render::CopyOnto(painter, frame);
-            }
-            if (pImage == &drawn || !bCopied) {
-                painter.drawImage(QPoint(0, 0), frame);
-            }
+}
+
+// Draws the frame with each painter as a case sets it up, through `write` where that can and
+// through Qt's drawImage otherwise, and with drawImage alone: the two targets must be the same.
+template <typename Write, typename Draw>
+void ExpectSameAsDrawImage(const Case& c, const QImage& frame, Write write, Draw draw) {
+    QImage written = Pattern(kTarget, 2, c.target);
+    QImage drawn = written.copy();
+    bool bWritten = false;
+    for (QImage* pImage : {&written, &drawn}) {
+        pImage->paintEngine()->setSystemClip(c.paint);
+        QPainter painter(pImage);
+        painter.setTransform(c.transform);
+        painter.setOpacity(c.dOpacity);
+        if (!c.clip.isEmpty()) {
+            painter.setClipRegion(c.clip);
         }
-        EXPECT_EQ(bCopied, c.bCopies);
-        EXPECT_TRUE(SameBytes(copied, drawn));
+        if (pImage == &written) {
+            bWritten = write(painter, frame);
+        }
+        if (pImage == &drawn || !bWritten) {
+            draw(painter, frame);
+        }
+    }
+    EXPECT_EQ(bWritten, c.bCopies);
+    EXPECT_TRUE(SameBytes(written, drawn));
+}
+
+// Wherever it is copied straight into the target, the frame lands exactly where drawImage puts it,
+// within the clip and the area being painted; where it does not, it leaves the drawing to
+// drawImage.
+TEST(CopyOntoTest, PutsTheFrameWhereDrawImageDoes) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        ExpectSameAsDrawImage(
+            c, Pattern(c.frame, 1), render::CopyOnto,
+            [](QPainter& painter, const QImage& frame) { painter.drawImage(QPoint(0, 0), frame); });
+    }
+}
+
+// A column spread across the frame's width gives what drawImage gives stretching it there.
+TEST(SpreadOntoTest, PutsTheRowsWhereDrawImageStretchesThem) {
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        const int nWidth = c.frame.width();
+        ExpectSameAsDrawImage(
+            c, Pattern({1, c.frame.height()}, 1),
+            [nWidth](QPainter& painter, const QImage& column) {
+                return render::SpreadOnto(painter, column, nWidth);
+            },
+            [nWidth](QPainter& painter, const QImage& column) {
+                painter.drawImage(QRect(0, 0, nWidth, column.height()), column);
+            });
     }
 }
 

@@ -54,7 +54,7 @@ TEST_F(FrameTest, BlocksPaddleAndBall) {
     }
     Select(3);
     const QImage frame = Render();
-    const QImage background = m_pGame->m_hBgBitmap;
+    const QImage background = FieldBackground();
     // Block 0 spans (40, 120) to (100, 140): black outline, yellow inside.
     EXPECT_EQ(frame.pixel(40, 120), kBlack);
     EXPECT_EQ(frame.pixel(99, 139), kBlack);
@@ -181,7 +181,7 @@ TEST_F(FrameTest, QuestionLineCellStartsAt180By25) {
     QImage expected = frame;
     {
         QPainter painter(&expected);
-        painter.drawImage(0, 0, m_pGame->m_hBgBitmap);
+        painter.drawImage(0, 0, FieldBackground());
         painter.setFont(QuestionFont());
         painter.setPen(QColor(kRed));
         painter.drawText(QRect(180, 25, 684 - 180, 100), Qt::AlignLeft | Qt::AlignTop,

@@ -62,6 +62,12 @@ game::BlockInfo& GameFixture::Block(int i) const {
     return m_pGame->m_pBlocks[static_cast<std::size_t>(i)];
 }
 
+QImage GameFixture::FieldBackground() const {
+    auto lock = m_pGame->LockState();
+    // Scaled without smoothing, a column repeats exactly.
+    return m_pGame->m_hBgBitmap.scaled(m_pGame->m_nWidth, m_pGame->m_nHeight);
+}
+
 std::vector<platform::PostedMessage> GameFixture::StatusMessages() const {
     std::vector<platform::PostedMessage> status;
     for (const auto& message : m_pWindow->Messages()) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ class GameFixture : public ::testing::Test {
     void Type(int nValue);
 
     [[nodiscard]] game::BlockInfo& Block(int i) const;
+    // The stage background over the whole field, as frames show it: a gradient is held as one
+    // column.
+    [[nodiscard]] QImage FieldBackground() const;
     [[nodiscard]] std::vector<platform::PostedMessage> StatusMessages() const;
     [[nodiscard]] std::vector<int> Cues() const { return m_sound.Started(); }
     [[nodiscard]] std::vector<std::string> Events() const { return m_events.Events(); }
