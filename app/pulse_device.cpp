@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/pulse_server.h"
+
 namespace app {
 namespace {
 
@@ -54,6 +56,9 @@ PulseDevice::~PulseDevice() {
 }
 
 bool PulseDevice::Open() {
+    if (!MayPulseServerAnswer(ProcessPulseSurroundings())) {
+        return false;
+    }
     const PulseSimple& library = Library();
     if (!library.Loaded()) {
         return false;

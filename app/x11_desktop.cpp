@@ -214,6 +214,23 @@ void SendRequests() {
     }
 }
 
+std::optional<bool> RootHasProperty(const char* pszName) {
+    xcb_connection_t* pConnection = Connection();
+    if (pConnection == nullptr) {
+        return std::nullopt;
+    }
+    // Only an atom the server knows can name a property.
+    const auto atom = Take(xcb_intern_atom_reply(
+        pConnection,
+        xcb_intern_atom(pConnection, 1, static_cast<std::uint16_t>(std::strlen(pszName)), pszName),
+        nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
+        return false;
+    }
+    const auto reply = Property(pConnection, Root(pConnection), atom->atom, XCB_ATOM_ANY);
+    return reply && reply->type != XCB_ATOM_NONE;
+}
+
 void ShapeWindow(const QWidget& window, const QRegion& shape) {
     xcb_connection_t* pConnection = Connection();
     if (pConnection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) {
@@ -257,6 +274,10 @@ std::optional<QPoint> ScreenOrigin(const QWidget& /*window*/) {
 void WriteLegacyTitle(const QWidget& /*window*/) {}
 
 void SendRequests() {}
+
+std::optional<bool> RootHasProperty(const char* /*pszName*/) {
+    return std::nullopt;
+}
 
 void ShapeWindow(const QWidget& /*window*/, const QRegion& /*shape*/) {}
 

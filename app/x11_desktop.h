@@ -45,6 +45,10 @@ void WriteLegacyTitle(const QWidget& window);
 // when it next waits for events, after whatever else is queued.
 void SendRequests();
 
+// Whether the screen's root window carries the named property; none where the program is not on
+// X11. Safe to ask from any thread.
+std::optional<bool> RootHasProperty(const char* pszName);
+
 // Shapes window to shape, given in the X server's pixels, which are finer than the window's own
 // on a scaled screen (Qt's mask is in the window's own). The window must have been created.
 void ShapeWindow(const QWidget& window, const QRegion& shape);
