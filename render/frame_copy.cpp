@@ -66,6 +66,20 @@ std::optional<Destination> DestinationOf(QPainter& painter, QSize size) {
     return Destination{target, offset, std::move(area), nArea};
 }
 
+// Sets n pixels from p on to pixel. In runs of a fixed length, which compilers write with vector
+// stores even where they vectorise no loop of unknown length (GCC at -O2): one store a pixel
+// takes four times as long as the copy of a row.
+void FillRow(QRgb* p, int n, QRgb pixel) {
+    constexpr int kRun = 8;
+    QRgb* const pEnd = p + n;
+    for (; pEnd - p >= kRun; p += kRun) {
+        for (int i = 0; i < kRun; ++i) {
+            p[i] = pixel;
+        }
+    }
+    std::fill(p, pEnd, pixel);
+}
+
 // Runs writeRow(line, y, left, width) for every row of every rectangle of the destination's
 // area, where line is the target's row y and left the rectangle's left edge in the target; one
 // thread does not reach the memory's speed, so large areas are shared out.
@@ -113,7 +127,7 @@ bool SpreadOnto(QPainter& painter, const QImage& column, int nWidth) {
     const int nTop = to->offset.y();
     ForEachRow(*to, [&column, nTop](QRgb* line, int y, int left, int width) {
         const QRgb pixel = reinterpret_cast<const QRgb*>(column.constScanLine(y - nTop))[0];
-        std::fill(line + left, line + left + width, pixel);
+        FillRow(line + left, width, pixel);
     });
     return true;
 }
