@@ -132,29 +132,50 @@ note() {  # VARIANT FIGURE VALUE
     echo "$1 $2 $3" >>"$figures"
 }
 
+# Xvfb (xorg-server 21.1), when a client's connection breaks while another connects, can shut
+# the new connection down with the old one; the program then ends at once, unable to connect.
+# Such a start is made again on a fresh server, up to three times in all.
+cut_off() {  # LOG: true if the start that wrote LOG could not connect to the X server
+    grep -q "could not connect to display" "$1"
+}
+
 first_frame() {  # VARIANT [discard]
-    start_x
-    local us
-    if ! us=$(in_variant "$1" "$watch" "$(binary "$1")" 2>"$work/watch.log"); then
-        cat "$work/watch.log" >&2
-        fail "${label[$1]} showed no first frame"
-    fi
+    local us attempt
+    for attempt in 1 2 3; do
+        start_x
+        us=$(in_variant "$1" "$watch" "$(binary "$1")" 2>"$work/watch.log") && break
+        stop_x
+        if [ "$attempt" = 3 ] || ! cut_off "$work/watch.log"; then
+            cat "$work/watch.log" >&2
+            fail "${label[$1]} showed no first frame"
+        fi
+    done
     stop_x
     [ $# -gt 1 ] || note "$1" first "$(awk -v us="$us" 'BEGIN { printf "%.1f", us / 1000 }')"
 }
 
 play() {  # VARIANT
-    start_x
-    in_variant "$1" "$(binary "$1")" >"$work/player.log" 2>&1 &
-    player=$!
-    local window=""
-    for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --name "${title[$1]}" 2>/dev/null | head -1) || true
+    local window="" attempt
+    for attempt in 1 2 3; do
+        start_x
+        in_variant "$1" "$(binary "$1")" >"$work/player.log" 2>&1 &
+        player=$!
+        for _ in $(seq 200); do
+            window=$(xdotool search --onlyvisible --name "${title[$1]}" 2>/dev/null | head -1) ||
+                true
+            [ -n "$window" ] && break
+            alive "$player" || break
+            sleep 0.05
+        done
         [ -n "$window" ] && break
-        alive "$player" || break
-        sleep 0.05
+        end "$player"
+        player=""
+        stop_x
+        if [ "$attempt" = 3 ] || ! cut_off "$work/player.log"; then
+            cat "$work/player.log" >&2
+            fail "${label[$1]} showed no window"
+        fi
     done
-    [ -n "$window" ] || { cat "$work/player.log" >&2; fail "${label[$1]} showed no window"; }
     # The whole window on the screen at every size, wherever the program put it.
     xdotool windowmove --sync "$window" 0 0
     for size in 684x441 1280x1024 1920x1080; do

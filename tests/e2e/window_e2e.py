@@ -74,10 +74,9 @@ BLUE = (0, 0, 255)
 def check_scaled_status_line(workdir):
     """On a screen of two device pixels per pixel the status line is shaped to its letters in
     the screen's pixels: no white key colour shows between them, and the letters are whole."""
-    scaled = subprocess.Popen([PROGRAM], env=dict(ENV, QT_SCALE_FACTOR="2"), cwd=workdir,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    scaled, status_id = start_shown([PROGRAM], dict(ENV, QT_SCALE_FACTOR="2"), workdir, "scaled",
+                                    lambda _: window("Mathwall2 status"))
     try:
-        status_id = wait_for(lambda: window("Mathwall2 status"), 30)
         check(status_id is not None, "at twice the density the status line shows")
         if status_id is None:
             return
@@ -101,6 +100,32 @@ def error_log(workdir, name):
     return open(os.path.join(workdir, f"err-{name}.txt"), "a")
 
 
+def start_shown(argv, env, workdir, name, find, out_path=None):
+    """Starts the program, its standard output written to out_path if given, and waits up to
+    30 s for find(program) to show; returns the program and what find found, or None.
+
+    This X server (xorg-server 21.1), when a client's connection breaks while another connects,
+    can shut the new connection down with the old one, and the program then ends at once, unable
+    to connect: such a start is made again, up to three times in all. Any other end is left for
+    the checks to see."""
+    for _ in range(3):
+        log = os.path.join(workdir, f"err-{name}.txt")
+        before = os.path.getsize(log) if os.path.exists(log) else 0
+        with open(out_path or os.devnull, "w") as out, error_log(workdir, name) as err:
+            program = subprocess.Popen(argv, env=env, cwd=workdir, stdout=out, stderr=err)
+        found = wait_for(lambda: find(program) or program.poll() is not None, 30)
+        if found is not True:
+            return program, found or None
+        program.wait()
+        with open(log, "rb") as errors:
+            errors.seek(before)
+            if b"could not connect to display" not in errors.read():
+                return program, None
+        print(f"note: the X server cut off a start of the program ({name}); starting it again",
+              flush=True)
+    return program, None
+
+
 def main_window_of(program):
     """The main window of a running program, found by its process and its size."""
     found = try_run("xdotool", "search", "--onlyvisible", "--pid", str(program.pid)).stdout
@@ -110,10 +135,9 @@ def main_window_of(program):
 
 def check_legacy_title(workdir):
     """In a locale that is not UTF-8 the main window's legacy name still reads its caption."""
-    program = subprocess.Popen([PROGRAM], env=dict(ENV, LC_ALL="C"), cwd=workdir,
-                               stdout=subprocess.DEVNULL, stderr=error_log(workdir, "legacy"))
+    program, main_id = start_shown([PROGRAM], dict(ENV, LC_ALL="C"), workdir, "legacy",
+                                   main_window_of)
     try:
-        main_id = wait_for(lambda: main_window_of(program), 30)
         name = subprocess.run(["xprop", "-id", str(main_id), "WM_NAME"], capture_output=True,
                               text=True, env=dict(ENV, LC_ALL="C.UTF-8")).stdout.strip()
         check(name == 'WM_NAME(UTF8_STRING) = "☆☆Mathwall２☆☆"',
@@ -131,10 +155,8 @@ def quit_box_look(workdir, language):
     env["LANG"] = "C.UTF-8"
     if language:
         env["LANGUAGE"] = language
-    program = subprocess.Popen([PROGRAM], env=env, cwd=workdir,
-                               stdout=subprocess.DEVNULL, stderr=error_log(workdir, "quit"))
+    program, main_id = start_shown([PROGRAM], env, workdir, "quit", main_window_of)
     try:
-        main_id = wait_for(lambda: main_window_of(program), 30)
         if main_id is None:
             return None
         # A key sent before the window has taken the focus is lost on a slow start (under
@@ -193,10 +215,8 @@ def main():
             return 1
         ENV["DISPLAY"] = f":{number}"
         out_path = os.path.join(workdir, "out.txt")
-        out = open(out_path, "w")
-        err = open(os.path.join(workdir, "err.txt"), "w")
-        game = subprocess.Popen([PROGRAM, "-K407"], stdout=out, stderr=err, env=ENV, cwd=workdir)
-        main_id = wait_for(lambda: window("☆☆Mathwall２☆☆"), 30)
+        game, main_id = start_shown([PROGRAM, "-K407"], ENV, workdir, "game",
+                                    lambda _: window("☆☆Mathwall２☆☆"), out_path)
         check(main_id is not None, "the main window shows, with its caption")
         if main_id is None:
             return 1
@@ -328,7 +348,6 @@ def main():
         except subprocess.TimeoutExpired:
             status = None
         check(status == 0, f"Yes ends the program with status 0 (got {status})")
-        out.close()
         lines = open(out_path).read().splitlines()
         check(lines[:3] == ["********** Start Kestrel DEBUG MODE  *******", "DEBUG_MODE ON",
                             "CurrentDir=" + os.path.dirname(PROGRAM)], "the debug banner")
