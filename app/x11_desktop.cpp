@@ -36,10 +36,12 @@ Reply<T> Take(T* pReply) {
     return Reply<T>(pReply, &std::free);
 }
 
-xcb_atom_t Atom(xcb_connection_t* pConnection, const char* pszName) {
+// The atom of the name; with bOnlyIfKnown, none unless the server knows the name already.
+xcb_atom_t Atom(xcb_connection_t* pConnection, const char* pszName, bool bOnlyIfKnown = false) {
     const auto reply = Take(xcb_intern_atom_reply(
         pConnection,
-        xcb_intern_atom(pConnection, 0, static_cast<std::uint16_t>(std::strlen(pszName)), pszName),
+        xcb_intern_atom(pConnection, bOnlyIfKnown ? 1 : 0,
+                        static_cast<std::uint16_t>(std::strlen(pszName)), pszName),
         nullptr));
     return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
@@ -220,14 +222,11 @@ std::optional<bool> RootHasProperty(const char* pszName) {
         return std::nullopt;
     }
     // Only an atom the server knows can name a property.
-    const auto atom = Take(xcb_intern_atom_reply(
-        pConnection,
-        xcb_intern_atom(pConnection, 1, static_cast<std::uint16_t>(std::strlen(pszName)), pszName),
-        nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE) {
+    const xcb_atom_t atom = Atom(pConnection, pszName, true);
+    if (atom == XCB_ATOM_NONE) {
         return false;
     }
-    const auto reply = Property(pConnection, Root(pConnection), atom->atom, XCB_ATOM_ANY);
+    const auto reply = Property(pConnection, Root(pConnection), atom, XCB_ATOM_ANY);
     return reply && reply->type != XCB_ATOM_NONE;
 }
 

@@ -97,7 +97,7 @@ def check_scaled_status_line(workdir):
 def error_log(workdir, name):
     """Where a program started for one check writes its standard error, shown if a check fails:
     a sanitizer's report ends the program, and a window that never shows says nothing."""
-    return open(os.path.join(workdir, f"err-{name}.txt"), "a")
+    return os.path.join(workdir, f"err-{name}.txt")
 
 
 def start_shown(argv, env, workdir, name, find, out_path=None):
@@ -109,9 +109,9 @@ def start_shown(argv, env, workdir, name, find, out_path=None):
     to connect: such a start is made again, up to three times in all. Any other end is left for
     the checks to see."""
     for _ in range(3):
-        log = os.path.join(workdir, f"err-{name}.txt")
+        log = error_log(workdir, name)
         before = os.path.getsize(log) if os.path.exists(log) else 0
-        with open(out_path or os.devnull, "w") as out, error_log(workdir, name) as err:
+        with open(out_path or os.devnull, "w") as out, open(log, "a") as err:
             program = subprocess.Popen(argv, env=env, cwd=workdir, stdout=out, stderr=err)
         found = wait_for(lambda: find(program) or program.poll() is not None, 30)
         if found is not True:
