@@ -4,7 +4,17 @@
 #include <QResource>
 #include <QString>
 
+// Q_INIT_RESOURCE names a function in the global namespace.
+static void InitSoundResources() {
+    Q_INIT_RESOURCE(sounds);
+}
+
 namespace app {
+
+void InitCueResources() {
+    static const bool bDone = (InitSoundResources(), true);
+    (void)bDone;
+}
 
 std::optional<std::size_t> CueIndex(int nResource) {
     for (std::size_t i = 0; i < kCueFiles.size(); ++i) {
@@ -16,6 +26,7 @@ std::optional<std::size_t> CueIndex(int nResource) {
 }
 
 Cues LoadCueFiles() {
+    InitCueResources();
     Cues cues;
     for (std::size_t i = 0; i < kCueFiles.size(); ++i) {
         const QResource resource(QString::fromLatin1(kCueFiles[i].pszPath));

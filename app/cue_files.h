@@ -28,6 +28,9 @@ using Cues = std::array<WaveCue, kCueFiles.size()>;
 // Where resource nResource stands in kCueFiles; none for a resource that is no cue.
 std::optional<std::size_t> CueIndex(int nResource);
 
+// Makes the cues' files known among the program's resources; once is enough, more do no harm.
+void InitCueResources();
+
 // Every cue, read where the program's resources hold it; a cue that does not load stays silent.
 Cues LoadCueFiles();
 

@@ -15,6 +15,7 @@
 #include "app/about_dlg.h"
 #include "app/handoff.h"
 #include "app/main_dlg_accessible.h"
+#include "app/native_window.h"
 #include "app/program_icon.h"
 #include "app/strings.h"
 #include "app/virtual_keys.h"
@@ -43,7 +44,7 @@ constexpr int kPlacementCheckMs = 500;
 // hand to the window system than all the others, and follows right after the first frame.
 constexpr int kFirstIconSize = 48;
 
-CMathwall2Dlg::CMathwall2Dlg() : m_hIcon(ProgramIcon(kFirstIconSize)) {
+CMathwall2Dlg::CMathwall2Dlg() {
     setWindowTitle(Text(kszTemplateCaption));
     // An ordinary application window to the window manager (a dialog would be kept above its
     // own companions and left out of task bars), with a frame that can be resized and no
@@ -77,8 +78,8 @@ int CMathwall2Dlg::DoModal() {
 }
 
 void CMathwall2Dlg::OnInitDialog() {
-    // The system menu's About item has no place on every desktop; F1 opens the box instead.
-    setWindowIcon(m_hIcon);
+    native::AddAboutItem(*this);
+    native::SetProgramIcon(*this, kFirstIconSize);
     setWindowTitle(Text(kszMainCaption));
     // The client area, not the frame, has the field's size; the dialog centres itself on the
     // screen when it first shows.
@@ -198,8 +199,7 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
             this,
             [this] {
                 x11::SendRequests();
-                m_hIcon = ProgramIcon();
-                setWindowIcon(m_hIcon);
+                native::SetProgramIcon(*this, kIconSizes.back());
                 if (m_pGame) {
                     m_pGame->PrepareDrawing();
                 }
@@ -311,6 +311,15 @@ void CMathwall2Dlg::OnShowKeypad() {
     if (m_dlgKeypad.IsWindow()) {
         m_dlgKeypad.show();
     }
+}
+
+bool CMathwall2Dlg::nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) {
+    if (native::IsAboutCommand(eventType, pMessage)) {
+        OnAbout();
+        *pResult = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, pMessage, pResult);
 }
 
 void CMathwall2Dlg::OnAbout() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QIcon>
 #include <QTimer>
 #include <memory>
 #include <thread>
@@ -43,6 +42,8 @@ class CMathwall2Dlg final : public QDialog {
     void moveEvent(QMoveEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void reject() override;
+    // The system menu's About item, where the window system has one.
+    bool nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) override;
 
   private:
     // The window tests reach the game, its thread, the companions and the handlers through
@@ -83,7 +84,6 @@ class CMathwall2Dlg final : public QDialog {
     // from then on if it is not where it was asked to go.
     void CheckStatusPlacement();
 
-    QIcon m_hIcon;
     std::thread m_pThread;
     CSubDlg m_dlgKeypad;
     CStatusDlg m_dlgStatus;

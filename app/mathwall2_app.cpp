@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <thread>
 
+#include "app/debug_console.h"
 #include "app/main_dlg.h"
 #include "app/qt_translations.h"
 #include "app/resources.h"
@@ -61,13 +60,7 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     if (HasDebugSwitch(argc, argv)) {
         g_bDebugMode = 1;
     }
-    if (g_bDebugMode) {
-        // Each line as it is printed, as a console shows it.
-        std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    } else {
-        (void)std::freopen("/dev/null", "w", stdout);
-        (void)std::freopen("/dev/null", "r", stdin);
-    }
+    const DebugConsole console(g_bDebugMode != 0);
     std::printf("********** Start Kestrel DEBUG MODE  *******\n");
     if (g_bDebugMode) {
         std::printf("DEBUG_MODE ON\n");
@@ -94,7 +87,8 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     const QtTranslations translations;
 
     // The stage pictures are looked up beside the program.
-    g_strCurrentDir = QCoreApplication::applicationDirPath().toStdString();
+    g_strCurrentDir =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
     QDir::setCurrent(QString::fromStdString(g_strCurrentDir));
     std::printf("CurrentDir=%s\n", g_strCurrentDir.c_str());
 
@@ -108,10 +102,6 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
         dlg.DoModal();
     }
     platform::InstallSoundOutput(nullptr);
-
-    if (g_bDebugMode) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
     return 0;
 }
 

@@ -6,9 +6,8 @@
 
 namespace app {
 
-// The program's sound output on this platform: PulseAudio's client library on Linux, Qt
-// Multimedia elsewhere. Make and destroy it on the window thread, which must run a Qt event
-// loop for Qt Multimedia; it is not installed.
+// The program's sound output on this platform: PulseAudio's client library on Linux, the
+// system's own player on Windows. It is not installed.
 std::unique_ptr<platform::ISoundOutput> MakeSoundOutput();
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#ifdef MW_HAVE_XCB
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
@@ -13,11 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-#endif
 
 namespace app::x11 {
-
-#ifdef MW_HAVE_XCB
 namespace {
 
 xcb_connection_t* Connection() {
@@ -247,39 +243,5 @@ void ShapeWindow(const QWidget& window, const QRegion& shape) {
                          0, static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
     xcb_flush(pConnection);
 }
-
-#else
-
-QString WindowManagerName() {
-    return {};
-}
-
-std::optional<QPoint> PointerPosition() {
-    return std::nullopt;
-}
-
-bool StartWindowManagerMove(const QWidget& /*window*/, QPoint /*from*/) {
-    return false;
-}
-
-void CancelWindowManagerMoveIfReleased(const QWidget& /*window*/) {}
-
-void KeepOffTaskbar(QWidget& /*window*/) {}
-
-std::optional<QPoint> ScreenOrigin(const QWidget& /*window*/) {
-    return std::nullopt;
-}
-
-void WriteLegacyTitle(const QWidget& /*window*/) {}
-
-void SendRequests() {}
-
-std::optional<bool> RootHasProperty(const char* /*pszName*/) {
-    return std::nullopt;
-}
-
-void ShapeWindow(const QWidget& /*window*/, const QRegion& /*shape*/) {}
-
-#endif
 
 }  // namespace app::x11

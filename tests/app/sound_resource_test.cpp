@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QFile>
-#include <QString>
 #include <QtEndian>
 #include <array>
 #include <cstdint>
 
+#include "game/sound_player.h"
+#include "tests/support/cue_resource.h"
+
 namespace {
 
 struct WaveCase {
-    const char* pszPath;
+    int nResource;
     std::uint16_t nChannels;
     std::uint32_t nSampleRate;
     std::uint16_t nBits;
@@ -19,10 +20,10 @@ struct WaveCase {
 
 // A cue plays until the next one cuts it off, so its length is part of the game.
 constexpr std::array<WaveCase, 4> kWaves{{
-    {":/sounds/hit.wav", 2, 11025, 8, 43829},
-    {":/sounds/paddle.wav", 2, 11025, 8, 52472},
-    {":/sounds/correct.wav", 2, 44100, 16, 111472},
-    {":/sounds/wrong.wav", 2, 44100, 16, 37423},
+    {game::IDR_WAVE_HIT, 2, 11025, 8, 43829},
+    {game::IDR_WAVE_PADDLE, 2, 11025, 8, 52472},
+    {game::IDR_WAVE_CORRECT, 2, 44100, 16, 111472},
+    {game::IDR_WAVE_WRONG, 2, 44100, 16, 37423},
 }};
 
 template <typename T>
@@ -32,10 +33,8 @@ T LittleEndianAt(const QByteArray& bytes, qsizetype offset) {
 
 TEST(SoundResourceTest, EveryCueIsPlainPcmOfItsOwnFormatAndLength) {
     for (const WaveCase& wave : kWaves) {
-        SCOPED_TRACE(wave.pszPath);
-        QFile file(QString::fromLatin1(wave.pszPath));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
+        SCOPED_TRACE(wave.nResource);
+        const QByteArray bytes = tests::CueResource(wave.nResource);
         constexpr qsizetype kHeaderSize = 44;
         ASSERT_GE(bytes.size(), kHeaderSize);
 

@@ -1,18 +1,13 @@
 #include "app/termination.h"
 
-#include <QSocketNotifier>
-#include <QWidget>
-
-#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QSocketNotifier>
+#include <QWidget>
 #include <csignal>
-#endif
 
 namespace app {
-
-#ifdef Q_OS_UNIX
 namespace {
 
 int g_anPipe[2] = {-1, -1};  // NOLINT(*-avoid-c-arrays): pipe(2) takes an int[2]
@@ -67,13 +62,5 @@ TerminationHandler::~TerminationHandler() {
     close(g_anPipe[1]);
     g_anPipe[0] = g_anPipe[1] = -1;
 }
-
-#else
-
-// A desktop without POSIX signals closes the window itself, which asks the quit question.
-TerminationHandler::TerminationHandler(bool /*bDebugMode*/, QWidget& /*mainWindow*/) {}
-TerminationHandler::~TerminationHandler() = default;
-
-#endif
 
 }  // namespace app

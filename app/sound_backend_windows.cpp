@@ -1,13 +1,12 @@
-#include "app/sound_backend.h"
-
 #include <memory>
 
-#include "app/qt_sound_output.h"
+#include "app/sound_backend.h"
+#include "app/windows_sound_output.h"
 
 namespace app {
 
 std::unique_ptr<platform::ISoundOutput> MakeSoundOutput() {
-    return std::make_unique<QtSoundOutput>();
+    return std::make_unique<WindowsSoundOutput>();
 }
 
 }  // namespace app

@@ -1,0 +1,18 @@
+#include <QWidget>
+
+#include "app/native_window.h"
+#include "app/program_icon.h"
+
+namespace app::native {
+
+void SetProgramIcon(QWidget& window, int nLargest) {
+    window.setWindowIcon(ProgramIcon(nLargest));
+}
+
+void AddAboutItem(QWidget& /*window*/) {}
+
+bool IsAboutCommand(const QByteArray& /*eventType*/, const void* /*pMessage*/) {
+    return false;
+}
+
+}  // namespace app::native

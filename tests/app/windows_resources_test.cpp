@@ -1,0 +1,54 @@
+// What the program reads from its own executable on Windows: the version resource, the About
+// item's label and the icon. The test program carries the same resources as the game.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+#include <string>
+
+#include "app/windows_version.h"
+#include "res/resource_ids.h"
+#include "res/version.h"
+
+namespace {
+
+std::wstring NativePath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// The running executable's version is read from its resource; files with no version resource,
+// or no file at all, give no version, and no error.
+TEST(WindowsVersionTest, OnlyAFileWithAVersionResourceHasAVersion) {
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile plain(dir.filePath(QStringLiteral("plain.exe")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("MZ not a program");
+    plain.close();
+    EXPECT_EQ(app::ReadVersionText(NativePath(plain.fileName())), std::nullopt);
+    EXPECT_EQ(app::ReadVersionText(NativePath(dir.filePath(QStringLiteral("missing.exe")))),
+              std::nullopt);
+    EXPECT_EQ(app::ReadVersionText(NativePath(QCoreApplication::applicationFilePath())),
+              std::optional<std::string>("Ver.:" MW_VERSION_STRING));
+}
+
+TEST(WindowsResourcesTest, TheAboutItemsLabelAndTheIconAreThere) {
+    wchar_t szLabel[64]{};  // NOLINT(*-avoid-c-arrays)
+    ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, szLabel, 64), 0);
+    EXPECT_EQ(QString::fromWCharArray(szLabel), QStringLiteral("Mathwall2 のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    for (const int nSide : {16, 24, 32, 48, 256}) {
+        HANDLE hIcon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
+                                  IMAGE_ICON, nSide, nSide, LR_DEFAULTCOLOR);
+        EXPECT_NE(hIcon, nullptr) << nSide;
+        if (hIcon != nullptr) {
+            DestroyIcon(static_cast<HICON>(hIcon));
+        }
+    }
+}
+
+}  // namespace
