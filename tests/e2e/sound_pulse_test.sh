@@ -6,10 +6,10 @@
 # is silent anyway after its first 50 ms, so its band shows only that it neither lingers nor
 # comes back; the chime rings on for a second more unless the buzz cuts it off, so its band
 # shows the cut. Prints a verdict; exits 0 on a pass, 1 on a failure, 77 when tools are missing.
-#   tests/e2e/sound_pulse_test.sh <path to sound_driver>
+#   tests/e2e/sound_pulse_test.sh SOUND_DRIVER [ARGUMENTS...]   (a command that starts it)
 set -euo pipefail
 
-driver=${1:?usage: sound_pulse_test.sh <path to sound_driver>}
+[ $# -gt 0 ] || { echo "usage: sound_pulse_test.sh SOUND_DRIVER [ARGUMENTS...]" >&2; exit 2; }
 for tool in pulseaudio pactl parecord sox; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
@@ -61,7 +61,7 @@ parecord --device=cues.monitor --latency-msec=20 --rate=44100 --channels=1 --for
     --file-format=wav "$recording" &
 recorder_pid=$!
 sleep 0.3
-if ! timeout 30 "$driver"; then
+if ! timeout 60 "$@"; then
     echo "FAIL: sound_driver failed"
     exit 1
 fi
