@@ -35,11 +35,13 @@ set(CPACK_GENERATOR NSIS)
 set(CPACK_PACKAGE_NAME Mathwall2)
 set(CPACK_PACKAGE_VENDOR "Mathwall2 team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "An arithmetic drill dressed as a block-breaking game")
-set(CPACK_PACKAGE_FILE_NAME Mathwall2-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_FILE_NAME ${MW_INSTALLER_NAME})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Mathwall2)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Mathwall2)
 set(CPACK_PACKAGE_EXECUTABLES Mathwall2 Mathwall2)
 set(CPACK_STRIP_FILES ON)
+# The values reach the installer script as they are written here, quotes and blanks included.
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME Mathwall2)
 set(CPACK_NSIS_PACKAGE_NAME Mathwall2)
@@ -51,4 +53,9 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # A 64-bit installer for a 64-bit program: Windows on 64 bits runs both, but the installer
 # then sees the system as the program does (Program Files, the registry).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The uninstaller removes the program's own key but would leave the vendor's key above it,
+# empty; removed first here, the program's key is gone when the uninstaller comes to it.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  DeleteRegKey SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\"
+  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
 include(CPack)

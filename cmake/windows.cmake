@@ -1,6 +1,9 @@
 # The Windows build's own parts: the libraries its programs need at run time, a way to run
 # them under Wine here, and what the installer carries.
 
+# The installer, as scripts/windows makes it with cpack.
+set(MW_INSTALLER_NAME Mathwall2-${PROJECT_VERSION}-win64)
+
 # The C++ runtime's libraries, which every program built here needs beside Qt's.
 set(MW_RUNTIME_DLLS)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
