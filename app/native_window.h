@@ -22,4 +22,9 @@ void AddAboutItem(QWidget& window);
 // Whether a native event (QWidget::nativeEvent) is the choice of the About item.
 bool IsAboutCommand(const QByteArray& eventType, const void* pMessage);
 
+// Starts the window system's own move of window with the mouse, while the left button is held;
+// false where there is none to ask for, or where the button is up by now. On X11 the program
+// asks the window manager itself (app/x11_desktop.h), and this answers false.
+bool StartSystemMove(QWidget& window);
+
 }  // namespace app::native

@@ -56,4 +56,19 @@ bool IsAboutCommand(const QByteArray& eventType, const void* pMessage) {
     return pMsg->message == WM_SYSCOMMAND && (pMsg->wParam & 0xFFF0) == IDM_ABOUTBOX;
 }
 
+bool StartSystemMove(QWidget& window) {
+    // Qt posts its request for the move, and a button let go before the request is taken up
+    // leaves the window hanging on the pointer, with every key going to the move, until the
+    // next click. Asked for at once, and only while the button is down, the move ends with it.
+    const int nButton = GetSystemMetrics(SM_SWAPBUTTON) != 0 ? VK_RBUTTON : VK_LBUTTON;
+    if ((GetAsyncKeyState(nButton) & 0x8000) == 0) {
+        return false;
+    }
+    const HWND hWnd = HandleOf(window);
+    ReleaseCapture();
+    // Returns when the move has ended.
+    SendMessageW(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    return true;
+}
+
 }  // namespace app::native

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 #include <array>
 
 #include "app/dialog_units.h"
+#include "app/native_window.h"
 #include "app/window_placement.h"
 #include "app/x11_desktop.h"
 #include "game/game_field.h"
@@ -202,9 +202,7 @@ bool CSubDlg::StartSystemMove() {
         });
         return true;
     }
-    QWindow* pMainWindow = m_hMainWnd->windowHandle();
-    return QGuiApplication::platformName() != QLatin1String("xcb") && pMainWindow != nullptr &&
-           pMainWindow->startSystemMove();
+    return native::StartSystemMove(*m_hMainWnd);
 }
 
 void CSubDlg::mouseReleaseEvent(QMouseEvent* pEvent) {

@@ -220,6 +220,27 @@ def play(win, env):
                     break
         check(answered, "a right answer typed on the keyboard takes its block away")
 
+        # A drag on the keypad's background let go at once, before the system's move could
+        # take the pointer: the window stays where the drag left it and does not hang on the
+        # pointer, and the keys go to the game again.
+        if keypad:
+            kx, ky, kw, kh = xw.geometry(env, keypad)
+            xdo(env, "mousemove", kx + 4, ky + kh - 4, "mousedown", 1, "mousemove", kx + 40,
+                ky + kh + 20, "mousemove", kx + 80, ky + kh + 40, "mouseup", 1)
+            time.sleep(0.5)
+            dropped = xw.geometry(env, main)
+            xdo(env, "mousemove", 10, 10)
+            time.sleep(0.5)
+            check(xw.geometry(env, main) == dropped,
+                  "a quick drag on the keypad leaves the main window where it let go of it")
+            xdo(env, "windowfocus", "--sync", main)
+            xdo(env, "key", "Escape")
+            box = wait_for(lambda: find(env, "^Mathwall2$"), 10)
+            if check(box is not None, "and Escape on the main window asks the quit question"):
+                xdo(env, "windowfocus", "--sync", box)
+                xdo(env, "key", "Escape")
+                wait_for(lambda: find(env, "^Mathwall2$") is None, 10)
+
         # The system menu's About item: Wine opens the menu for Alt+Space; the item is last.
         xdo(env, "windowfocus", "--sync", main)
         xdo(env, "key", "alt+space")

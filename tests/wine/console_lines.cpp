@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
     if (dwProcess == 0 || AttachConsole(dwProcess) == 0) {
         return 1;
     }
-    const HANDLE hConsole = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, 0, nullptr);
+    const HANDLE hConsole =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (hConsole == INVALID_HANDLE_VALUE || GetConsoleScreenBufferInfo(hConsole, &info) == 0) {
         return 1;
