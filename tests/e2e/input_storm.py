@@ -2,8 +2,10 @@
 """An input storm on the real program in a private X server: random keys, mouse moves, clicks,
 keypad drags and window resizes from 1 x 1 to 3840 x 2160, with the sanitizers watching.
 
-Usage: input_storm.py PROGRAM [--seconds N] [--seed S] [--desktop NAME]. The seed is printed, so
-that a failed run can be replayed with the same choices (the program's own timing still varies).
+Usage: input_storm.py PROGRAM [--seconds N] [--seed S] [--desktop NAME] [--wine WINE_RUN]. The
+seed is printed, so that a failed run can be replayed with the same choices (the program's own
+timing still varies). With --wine, PROGRAM is the Windows program, run by the Windows build's
+wine-run in a Wine prefix of the storm's own.
 NAME is an X11 desktop of desktops.Desktop (bare, the default, or a window manager such as
 openbox); with a window manager, clicks stay inside the program's own windows, off the frame's
 buttons, and the companions must line up with the frame the window manager drew. Exits 0 when
@@ -39,6 +41,9 @@ PADDLE_KEYS = ["Left", "Right", "a", "d"]
 # Long enough for a program under AddressSanitizer to work off a backlog of 4K repaints.
 ANSWER_SECONDS = 30
 PROBE_EVERY = 3.0
+# Larger than the smallest window Windows lets a user make (Wine's, 3 x 2 in the X server's
+# eyes, is 108 pixels wide to the program).
+WINDOWS_MIN_W, WINDOWS_MIN_H = 160, 40
 # Room for a frame above and left of where the probe puts the client area.
 MARGIN = 40
 
@@ -48,8 +53,11 @@ class StormFailure(Exception):
 
 
 class Storm:
-    def __init__(self, program, seconds, seed, workdir, desktop):
+    def __init__(self, program, seconds, seed, workdir, desktop, wine_run=None):
         self.program = program
+        self.wine_run = wine_run
+        # Wine names the program's windows' class after its executable.
+        self.window_class = "^mathwall2\\.exe$" if wine_run else "^mathwall2$"
         self.desktop = Desktop(desktop, workdir, size=(SCREEN_W, SCREEN_H))
         self.window_manager = desktop != "bare"
         self.seconds = seconds
@@ -123,10 +131,17 @@ class Storm:
 
     def refresh(self):
         """Which of the program's windows show, and where the three of them are."""
-        ids = self.xdo("search", "--onlyvisible", "--class", "^mathwall2$", check=False)
+        ids = self.xdo("search", "--onlyvisible", "--class", self.window_class, check=False)
         self.visible = {int(w) for w in ids.stdout.split()}
         for wid in self.visible - self.names.keys():
-            self.names[wid] = self.xdo("getwindowname", wid, check=False).stdout.rstrip("\n")
+            name = self.xdo("getwindowname", wid, check=False).stdout.rstrip("\n")
+            # Under Wine a popup menu carries the program's name as the quit question does, but
+            # is placed by the program alone, past the window manager.
+            if self.wine_run and name == QUIT_NAME and "Override Redirect State: yes" in \
+                    subprocess.run(["xwininfo", "-id", str(wid)], capture_output=True, text=True,
+                                   env=self.env).stdout:
+                name = MENU_NAME
+            self.names[wid] = name
         self.geometry = {}
         for wid in (self.main, self.keypad, self.status):
             if wid in self.visible:
@@ -220,7 +235,13 @@ class Storm:
             return self.rng.randint(1, limit)
         if self.rng.random() < 0.1:
             return MAX_W, MAX_H
-        return one(MAX_W), one(MAX_H)
+        width, height = one(MAX_W), one(MAX_H)
+        if self.wine_run:
+            # Windows keeps a window at least as large as its smallest frame, and the program
+            # places its companions against that, while Wine lets the window manager make the X
+            # window smaller still: no Windows user can.
+            width, height = max(width, WINDOWS_MIN_W), max(height, WINDOWS_MIN_H)
+        return width, height
 
     def batch(self):
         """One xdotool run of a handful of random events."""
@@ -289,7 +310,7 @@ class Storm:
 
     def gone(self, wid):
         return lambda: wid not in {int(w) for w in self.xdo(
-            "search", "--onlyvisible", "--class", "^mathwall2$", check=False).stdout.split()}
+            "search", "--onlyvisible", "--class", self.window_class, check=False).stdout.split()}
 
     def close_boxes(self):
         """Answers No to a quit question and closes an About box or a popup menu, whichever
@@ -397,9 +418,11 @@ class Storm:
             self.refresh()
             if self.main not in self.geometry:
                 return False
-            mx, my, _, _ = self.geometry[self.main]
+            mx, my, mw, _ = self.geometry[self.main]
             fx, _, fw, _ = xw.outer(self.env, self.main) or (0, 0, 0, 0)
-            return (self.geometry.get(self.keypad, (fx + fw, my))[:2] == (fx + fw, my) and
+            # Wine leaves the frame to the window manager: the program sees none of its own.
+            right = mx + mw if self.wine_run else fx + fw
+            return (self.geometry.get(self.keypad, (right, my))[:2] == (right, my) and
                     self.geometry.get(self.status, (mx, my))[:2] == (mx, my))
         if not self.wait_for(lined_up):
             raise StormFailure(f"the keypad and the status line did not line up with the main "
@@ -416,8 +439,17 @@ class Storm:
             self.env.pop(name, None)
         self.out = open(os.path.join(self.workdir, "out.txt"), "w")
         self.err = open(os.path.join(self.workdir, "err.txt"), "w")
-        self.game = subprocess.Popen([self.program, "-K407"], stdout=self.out, stderr=self.err,
-                                     env=self.env, cwd=self.workdir)
+        command = [self.program, "-K407"]
+        if self.wine_run:
+            # The debug console is a window of its own there, which the storm leaves alone.
+            command = [self.wine_run, self.program]
+            self.env["MW_WINEPREFIX"] = os.path.join(self.workdir, "wine")
+            # The prefix is made first, which takes longer than the program may to show.
+            subprocess.run([self.wine_run, "cmd", "/c", "exit"], env=self.env, timeout=300,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+        self.game = subprocess.Popen(command, stdout=self.out, stderr=self.err, env=self.env,
+                                     cwd=self.workdir)
 
         def one(name):
             found = self.find(name)
@@ -489,6 +521,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--desktop", default="bare", help="bare, or an X11 window manager")
+    parser.add_argument("--wine", default=None, help="the Windows build's wine-run")
     args = parser.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if shutil.which(tool) is None:
@@ -497,7 +530,8 @@ def main():
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(2**32)
     print(f"seed {seed} (replay with --seed {seed})", flush=True)
     workdir = tempfile.mkdtemp(prefix="mathwall2-storm-")
-    storm = Storm(os.path.abspath(args.program), args.seconds, seed, workdir, args.desktop)
+    storm = Storm(os.path.abspath(args.program), args.seconds, seed, workdir, args.desktop,
+                  args.wine and os.path.abspath(args.wine))
     started = time.time()
     failure = None
     phases = {}
