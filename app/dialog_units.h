@@ -16,13 +16,16 @@
 
 namespace app {
 
-// The font of the program's windows: 9 pt IPA P Gothic, else IPA Gothic or Noto Sans CJK JP,
-// else any font the system has for Japanese, so that the units are measured on a font that
-// can show the texts. Finding it reads the system's list of fonts, which the main window's first
+// The font of the program's windows: 9 pt MS P Gothic where Windows has it, else IPA P Gothic,
+// IPA Gothic or Noto Sans CJK JP, else the Japanese fonts of Windows' own windows, else any
+// font the system has for Japanese, so that the units are measured on a font that can show the
+// texts. Finding it reads the system's list of fonts, which the main window's first
 // frame does not wait for: the windows look it up when they are made, not when constructed.
 inline QFont DialogFont() {
-    QStringList families = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                            QStringLiteral("Noto Sans CJK JP")};
+    QStringList families = {QStringLiteral("ＭＳ Ｐゴシック"),  QStringLiteral("MS PGothic"),
+                            QStringLiteral("IPAPGothic"),       QStringLiteral("IPAGothic"),
+                            QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Yu Gothic UI"),
+                            QStringLiteral("Meiryo UI")};
     families += QFontDatabase::families(QFontDatabase::Japanese);
     QFont font;
     font.setFamilies(render::FirstInstalledFamily(families));

@@ -17,10 +17,14 @@ CGameField::CGameField(platform::WindowHandle hWnd)
       m_hBrushRed(QColor(255, 0, 0)),
       m_hBrushPaddle(QColor(0, 0, 255)) {
     m_pSound->SetWindow(m_hWnd);
-    // The question line's cell, ascent plus descent, is 60 pixels high.
+    // The question line's cell, ascent plus descent, is 60 pixels high. MS Gothic where
+    // Windows has it, by its Japanese or its English name; the fixed-pitch Japanese fonts of
+    // Linux desktops; else the Japanese fonts every Windows has.
     m_hFont = render::QuestionFont(
-        60, {QStringLiteral("IPAGothic"), QStringLiteral("IPAexGothic"),
-             QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+        60,
+        {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+         QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans Mono CJK JP"),
+         QStringLiteral("Yu Gothic"), QStringLiteral("Meiryo"), QStringLiteral("monospace")});
 }
 
 CGameField::LoopScope::LoopScope(CGameField& game) : m_game(game) {
