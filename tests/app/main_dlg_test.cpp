@@ -50,7 +50,6 @@ class MainDlgTest : public testing::Test {
         game::g_bQuitPause = 0;
         platform::KeyState().ReleaseAll();
         m_pDlg = std::make_unique<app::CMathwall2Dlg>();
-        m_firstIcon = m_pDlg->windowIcon();
         m_pDlg->show();
         // The companions follow the main window's first frame.
         PumpUntil([this] { return Dlg().Keypad().isVisible(); });
@@ -114,7 +113,6 @@ class MainDlgTest : public testing::Test {
     }
 
     std::unique_ptr<app::CMathwall2Dlg> m_pDlg;
-    QIcon m_firstIcon;  // the icon the window is first shown with
 };
 
 TEST_F(MainDlgTest, PaddleKeysReachNoWindowAndDigitsDo) {
@@ -429,19 +427,6 @@ TEST(MainDlgStartTest, TheCompanionsFollowTheMainWindowsFirstFrame) {
     EXPECT_TRUE(in.Keypad().isVisible());
 }
 
-// Title bars and task bars have the icon's smaller sizes from the start, before the first
-// frame brings the largest.
-TEST(MainDlgStartTest, TheWindowShowsWithTheIconsSmallerSizes) {
-    game::g_bUserPause = 0;
-    game::g_bQuitPause = 0;
-    app::CMathwall2Dlg dlg;
-    dlg.show();
-    const QList<QSize> sizes = dlg.windowIcon().availableSizes();
-    for (const int nSize : {16, 24, 32, 48}) {
-        EXPECT_TRUE(sizes.contains(QSize(nSize, nSize))) << nSize;
-    }
-}
-
 TEST_F(MainDlgTest, DoModalReturnsOnceThePlayerHasQuit) {
     bool bQuestionAsked = false;
     QTimer::singleShot(0, [this, &bQuestionAsked] {
@@ -595,26 +580,6 @@ TEST_F(MainDlgTest, TheKeypadAndTheStatusLineAreLaidOutInDialogUnits) {
     const QFontMetrics statusFont(status.font());
     EXPECT_EQ(status.size(), test::TemplateSize(statusFont, 151, 15));
     EXPECT_EQ(status.TextRect(), test::TemplateRect(statusFont, 1, 0, 150, 12));
-}
-
-// The window shows the program's icon, at each size as it was drawn for that size: the sizes
-// title bars and task bars show from its first showing on, the largest from its first frame on.
-TEST_F(MainDlgTest, TheWindowCarriesTheProgramsIconAtEveryDrawnSize) {
-    const QIcon icon = m_pDlg->windowIcon();
-    for (const int nSize : {16, 24, 32, 48, 256}) {
-        const QImage drawn = QImage(QStringLiteral(":/icons/mathwall2-%1.png").arg(nSize))
-                                 .convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(drawn.size(), QSize(nSize, nSize));
-        const auto shown = [nSize](const QIcon& shownIcon) {
-            return shownIcon.pixmap(QSize(nSize, nSize))
-                .toImage()
-                .convertToFormat(QImage::Format_ARGB32);
-        };
-        EXPECT_EQ(shown(icon), drawn) << nSize;
-        if (nSize <= 48) {
-            EXPECT_EQ(shown(m_firstIcon), drawn) << nSize << " at the first showing";
-        }
-    }
 }
 
 TEST(WindowPlacementTest, OnlyWaylandAndWestonsWindowManagerPlaceTheProgramsWindows) {

@@ -10,6 +10,7 @@
 
 #include "app/main_dlg.h"
 #include "app/qt_translations.h"
+#include "tests/support/child_language.h"
 #include "tests/support/main_dlg_access.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEST(QuitButtonsChild, PrintsTheButtons) {
     if (!qEnvironmentVariableIsSet(kChildSwitch)) {
         GTEST_SKIP() << "run by QtTranslationsTest in a process of its own";
     }
+    test::TakeChildLanguage();
     const app::QtTranslations translations;
     app::CMathwall2Dlg dlg;
     dlg.show();
@@ -51,14 +53,8 @@ TEST(QtTranslationsTest, TheQuitQuestionsButtonsFollowTheDesktopsLanguage) {
              Row{"en_US.UTF-8", "", "&Yes|&No"},
          }) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* pszName : {"LANGUAGE", "LC_MESSAGES", "LC_ALL"}) {
-            environment.remove(QString::fromLatin1(pszName));
-        }
         environment.insert(QString::fromLatin1(kChildSwitch), QStringLiteral("1"));
-        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(row.pszLang));
-        if (*row.pszLcAll != '\0') {
-            environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(row.pszLcAll));
-        }
+        test::GiveChildLanguage(environment, row.pszLang, row.pszLcAll);
         QProcess child;
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),

@@ -2,16 +2,14 @@
 // allocates without bound, and gives the field-sized background, which is the stage's gradient
 // whenever the picture is not usable. The picture is read at most at the field's size, whatever
 // size its header claims, so a claim of billions of pixels costs no more memory than a small one.
-#include <unistd.h>
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <system_error>
 
 #include "game/game_field.h"
 #include "game/sound_player.h"
@@ -26,11 +24,6 @@ std::filesystem::path g_directory;
 // Kept to the end of the run, as the application is.
 game::CGameField* g_pGame = nullptr;
 QImage g_gradient;  // the first stage's background without a picture
-
-void RemoveDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(g_directory, error);
-}
 
 // In the private directory for one input only: the fuzzer's own paths stay relative to where
 // it was started.
@@ -59,11 +52,9 @@ void WritePicture(const std::uint8_t* pData, std::size_t nSize) {
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     fuzz::StartGuiApplication();
     // The pictures are looked up in the current directory: a private one, removed at exit.
-    std::string strTemplate =
-        (std::filesystem::temp_directory_path() / "mw-picture-XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(strTemplate.data()) != nullptr);
-    g_directory = strTemplate;
-    std::atexit(RemoveDirectory);
+    static const QTemporaryDir directory(QDir::tempPath() + QStringLiteral("/mw-picture-XXXXXX"));
+    FUZZ_CHECK(directory.isValid());
+    g_directory = directory.path().toStdU16String();
 
     static platform::FakeSoundOutput sound;
     g_pGame = new game::CGameField(std::make_shared<platform::FakeWindow>());

@@ -10,51 +10,14 @@
 #include <vector>
 
 #include "platform/random.h"
-#include "platform/sanitizers.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/headless_player.h"
-
-// Under a sanitizer the allocator is the sanitizer's own, and malloc's figures stay still.
-#if defined(MW_ADDRESS_SANITIZER) || defined(MW_THREAD_SANITIZER)
-#define MW_SANITIZER_ALLOCATOR 1
-#endif
-
-#if defined(MW_SANITIZER_ALLOCATOR) && __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#elif defined(MW_SANITIZER_ALLOCATOR)
-// GCC ships the sanitizers' runtimes without their headers: the runtime's own declaration.
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
+#include "tests/support/heap_bytes.h"
 
 namespace {
 
 constexpr int kStages = 200;    // 13 s under AddressSanitizer, 23 s under ThreadSanitizer
 constexpr int kHeapStage = 20;  // the heap has settled by then: every cache is filled
-// What the heap may grow by between the readings without a fault. The fake clock records
-// every wait, an int each in a vector that doubles: 128 bytes at stage 20, 1 KiB at stage 200.
-// A sanitizer counts the bytes asked for, so that is all it sees (896 bytes, run after run),
-// while the smallest allocation left behind once a stage, 16 bytes, would come to 2.8 KiB.
-// glibc counts the chunks a thread keeps cached for reuse as in use, and which ones those are
-// depends on where the start-up left things (fontconfig's does not go the same way twice):
-// twenty runs read between 48 bytes and 9.2 KiB more at stage 200, 896 to 928 bytes with the
-// cache turned off. There it takes a leak of about 90 bytes a stage to show.
-#ifdef MW_SANITIZER_ALLOCATOR
-constexpr std::size_t kHeapSlack = 2048;
-
-std::size_t HeapBytes() {
-    return __sanitizer_get_current_allocated_bytes();
-}
-#else
-constexpr std::size_t kHeapSlack = 16384;
-
-std::size_t HeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;  // chunks in use, and the large ones mapped apart
-}
-#endif
 
 // What the game told the window and played, counted frame by frame, so that the fakes' records
 // stay short and take no more memory at the end than at the start. The right answers are
@@ -184,13 +147,13 @@ TEST_F(SoakTest, PlaysStagesWithFlatHeapAndMatchingCounts) {
             nLostEarly = player.LostBalls();
         }
         if (nStage == kHeapStage) {
-            nHeapAtStage = HeapBytes();
+            nHeapAtStage = test::HeapBytes();
         }
     }
-    const std::size_t nHeapAtEnd = HeapBytes();
+    const std::size_t nHeapAtEnd = test::HeapBytes();
     std::printf("%d stages in %d frames; heap at stage %d: %zu bytes, at stage %d: %zu bytes\n",
                 kStages, player.Frames(), kHeapStage, nHeapAtStage, kStages, nHeapAtEnd);
-    EXPECT_LE(nHeapAtEnd, nHeapAtStage + kHeapSlack);
+    EXPECT_LE(nHeapAtEnd, nHeapAtStage + test::kHeapSlack);
 
     // Stages: the first set-up, one per cleared stage, one per ball lost from the third on.
     EXPECT_EQ(tally.nShownStage, kStages + 1);

@@ -256,7 +256,10 @@ TEST_F(BackgroundTest, BrokenPicturesGiveTheGradient) {
         {"negative width", [] { WriteBytes("e1.bmp", BmpHeader(-5, 5)); }},
         {"a PNG named .bmp", [&] { ASSERT_TRUE(valid.save("e1.bmp", "PNG")); }},
         {"a directory", [] { ASSERT_TRUE(QDir().mkdir("e1.bmp")); }},
+#ifndef _WIN32
+        // Windows keeps its pipes apart from the files of a directory.
         {"a pipe", [] { ASSERT_EQ(mkfifo("e1.bmp", 0600), 0); }},
+#endif
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.pszName);

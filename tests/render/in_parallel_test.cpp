@@ -1,8 +1,6 @@
 #include "render/in_parallel.h"
 
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <mutex>
@@ -10,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/system_thread_id.h"
+
 namespace {
 
-// Every share runs once per call, and call after call runs on the same few threads: the kernel
-// numbers every new thread afresh, so a thread started per call would show as a new number.
+// Every share runs once per call, and call after call runs on the same few threads: Linux, and
+// Wine, number new threads afresh, so a thread started per call would show as a new number.
 TEST(InParallelTest, RunsEveryShareOnceOnThreadsItKeeps) {
     const int nShares = render::SharingThreads();
     std::mutex lock;
@@ -24,7 +24,7 @@ TEST(InParallelTest, RunsEveryShareOnceOnThreadsItKeeps) {
             EXPECT_EQ(n, nShares);
             ++runs[static_cast<std::size_t>(i)];
             const std::lock_guard<std::mutex> guard(lock);
-            threads.insert(syscall(SYS_gettid));
+            threads.insert(test::SystemThreadId());
         });
         for (const auto& count : runs) {
             EXPECT_EQ(count, 1);

@@ -18,6 +18,7 @@ class StdoutCapture {
   private:
     int m_nSavedFd;
     std::string m_strPath;
+    int m_nFd;  // the file's, which standard output is made a copy of
 };
 
 }  // namespace test
