@@ -265,6 +265,16 @@ def play(win, env):
             check(wait_for(lambda: find(env, "^" + ABOUT_NAME + "$") is None, 10),
                   "OK closes the About box")
 
+        # The console's interrupt and break keys do not end the game.
+        console = find(env, "^" + re.escape(INSTALLED + r"\Mathwall2.exe") + "$")
+        if check(console is not None, "the debug console is a window of its own"):
+            for key in ("ctrl+c", "ctrl+Break"):
+                xdo(env, "windowfocus", "--sync", console)
+                xdo(env, "key", key)
+                time.sleep(1)
+                check(game.poll() is None and find(env, "^" + MAIN_NAME + "$") is not None,
+                      f"{key} in the console leaves the game running")
+
         # Escape asks the quit question; Return takes Yes, its default button.
         xdo(env, "windowfocus", "--sync", main)
         xdo(env, "key", "Escape")
