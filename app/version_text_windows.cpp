@@ -3,12 +3,29 @@
 #include <QString>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "app/version_text.h"
 #include "app/windows_version.h"
 
 namespace app {
+namespace {
+
+// The value at key in a version block, and its length in the value's own units; none where the
+// block has no such value.
+template <typename T>
+std::optional<std::pair<const T*, UINT>> VersionValue(std::vector<std::uint8_t>& block,
+                                                      const wchar_t* pszKey) {
+    void* pValue = nullptr;
+    UINT nLength = 0;
+    if (VerQueryValueW(block.data(), pszKey, &pValue, &nLength) == 0 || pValue == nullptr) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<const T*>(pValue), nLength};
+}
+
+}  // namespace
 
 std::optional<std::string> ReadVersionText(const std::wstring& path) {
     DWORD dwHandle = 0;
@@ -20,25 +37,18 @@ std::optional<std::string> ReadVersionText(const std::wstring& path) {
     if (GetFileVersionInfoW(path.c_str(), 0, dwSize, block.data()) == 0) {
         return std::nullopt;
     }
-    const std::uint16_t* pTranslation = nullptr;
-    UINT nLength = 0;
-    if (VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
-                       reinterpret_cast<void**>(const_cast<std::uint16_t**>(&pTranslation)),
-                       &nLength) == 0 ||
-        pTranslation == nullptr || nLength < 2 * sizeof(std::uint16_t)) {
+    // Language and code page, a 16-bit word each; the length counts bytes.
+    const auto translation = VersionValue<std::uint16_t>(block, L"\\VarFileInfo\\Translation");
+    if (!translation || translation->second < 2 * sizeof(std::uint16_t)) {
         return std::nullopt;
     }
     wchar_t szKey[64];  // NOLINT(*-avoid-c-arrays): room for the key below and its zero
     std::swprintf(szKey, std::size(szKey), L"\\StringFileInfo\\%04x%04x\\ProductVersion",
-                  pTranslation[0], pTranslation[1]);
-    const wchar_t* pszValue = nullptr;
-    UINT nChars = 0;
+                  translation->first[0], translation->first[1]);
     std::string text = "Ver.:";
-    if (VerQueryValueW(block.data(), szKey,
-                       reinterpret_cast<void**>(const_cast<wchar_t**>(&pszValue)), &nChars) != 0 &&
-        pszValue != nullptr) {
-        // The length counts the terminating zero, where there is one.
-        text += QString::fromWCharArray(pszValue, static_cast<qsizetype>(nChars))
+    // A string's length counts characters, the terminating zero among them where there is one.
+    if (const auto version = VersionValue<wchar_t>(block, szKey)) {
+        text += QString::fromWCharArray(version->first, static_cast<qsizetype>(version->second))
                     .section(QChar(u'\0'), 0, 0)
                     .toStdString();
     }

@@ -37,6 +37,32 @@ TEST(WindowsVersionTest, OnlyAFileWithAVersionResourceHasAVersion) {
               std::optional<std::string>("Ver.:" MW_VERSION_STRING));
 }
 
+// The text comes from the file's own resource: a copy of this program whose version strings
+// read otherwise gives the other version.
+TEST(WindowsVersionTest, TheVersionIsTheResourcesOwn) {
+    QFile self(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(self.open(QIODevice::ReadOnly));
+    QByteArray bytes = self.readAll();
+    const auto utf16 = [](const char* pszText) {
+        const QString text = QString::fromLatin1(pszText);
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const QByteArray ours = utf16(MW_VERSION_STRING);
+    const QByteArray other = utf16("9, 8, 7, 654");
+    ASSERT_EQ(ours.size(), other.size());
+    ASSERT_TRUE(bytes.contains(ours));
+    bytes.replace(ours, other);
+
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile copy(dir.filePath(QStringLiteral("other.exe")));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(bytes);
+    copy.close();
+    EXPECT_EQ(app::ReadVersionText(NativePath(copy.fileName())),
+              std::optional<std::string>("Ver.:9, 8, 7, 654"));
+}
+
 TEST(WindowsResourcesTest, TheAboutItemsLabelAndTheIconAreThere) {
     wchar_t szLabel[64]{};  // NOLINT(*-avoid-c-arrays)
     ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, szLabel, 64), 0);
