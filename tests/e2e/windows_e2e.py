@@ -163,6 +163,17 @@ def openbox_without_window_menu_key(workdir):
         f.write(rc)
 
 
+def quit_question(env, main, answer, what):
+    """Escape on the main window, and the quit question it asks answered with a key."""
+    xdo(env, "windowfocus", "--sync", main)
+    xdo(env, "key", "Escape")
+    box = wait_for(lambda: find(env, "^Mathwall2$"), 10)
+    if check(box is not None, what):
+        xdo(env, "windowfocus", "--sync", box)
+        xdo(env, "key", answer)
+    return box
+
+
 def play(win, env):
     """Starts the installed program and plays it; returns its exit status."""
     game = subprocess.Popen([WINE_RUN, INSTALLED + r"\Mathwall2.exe", "-K407"], env=win.env,
@@ -233,12 +244,8 @@ def play(win, env):
             time.sleep(0.5)
             check(xw.geometry(env, main) == dropped,
                   "a quick drag on the keypad leaves the main window where it let go of it")
-            xdo(env, "windowfocus", "--sync", main)
-            xdo(env, "key", "Escape")
-            box = wait_for(lambda: find(env, "^Mathwall2$"), 10)
-            if check(box is not None, "and Escape on the main window asks the quit question"):
-                xdo(env, "windowfocus", "--sync", box)
-                xdo(env, "key", "Escape")
+            if quit_question(env, main, "Escape",
+                             "and Escape on the main window asks the quit question"):
                 wait_for(lambda: find(env, "^Mathwall2$") is None, 10)
 
         # The system menu's About item: Wine opens the menu for Alt+Space; the item is last.
@@ -275,13 +282,8 @@ def play(win, env):
                 check(game.poll() is None and find(env, "^" + MAIN_NAME + "$") is not None,
                       f"{key} in the console leaves the game running")
 
-        # Escape asks the quit question; Return takes Yes, its default button.
-        xdo(env, "windowfocus", "--sync", main)
-        xdo(env, "key", "Escape")
-        box = wait_for(lambda: find(env, "^Mathwall2$"), 10)
-        if check(box is not None, "Escape asks the quit question"):
-            xdo(env, "windowfocus", "--sync", box)
-            xdo(env, "key", "Return")
+        # Return takes Yes, the quit question's default button.
+        quit_question(env, main, "Return", "Escape asks the quit question")
         return game.wait(60)
     finally:
         if game.poll() is None:
