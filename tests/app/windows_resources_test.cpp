@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/windows_version.h"
 #include "res/resource_ids.h"
@@ -67,14 +69,22 @@ TEST(WindowsResourcesTest, TheAboutItemsLabelAndTheIconAreThere) {
     wchar_t szLabel[64]{};  // NOLINT(*-avoid-c-arrays)
     ASSERT_GT(LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, szLabel, 64), 0);
     EXPECT_EQ(QString::fromWCharArray(szLabel), QStringLiteral("Mathwall2 のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
-    for (const int nSide : {16, 24, 32, 48, 256}) {
-        HANDLE hIcon = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME),
-                                  IMAGE_ICON, nSide, nSide, LR_DEFAULTCOLOR);
-        EXPECT_NE(hIcon, nullptr) << nSide;
-        if (hIcon != nullptr) {
-            DestroyIcon(static_cast<HICON>(hIcon));
-        }
+
+    // The icon's directory: a header of three words, then an entry of 14 bytes per picture,
+    // whose first byte is its width (0 for 256).
+    const HMODULE hModule = GetModuleHandleW(nullptr);
+    const HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(IDR_MAINFRAME), RT_GROUP_ICON);
+    ASSERT_NE(hInfo, nullptr);
+    const auto* pDirectory =
+        static_cast<const std::uint8_t*>(LockResource(LoadResource(hModule, hInfo)));
+    ASSERT_NE(pDirectory, nullptr);
+    std::vector<int> sides;
+    const int nCount = pDirectory[4] | (pDirectory[5] << 8);
+    for (int i = 0; i < nCount; ++i) {
+        const int nWidth = pDirectory[6 + 14 * i];
+        sides.push_back(nWidth == 0 ? 256 : nWidth);
     }
+    EXPECT_EQ(sides, (std::vector<int>{16, 24, 32, 48, 256}));
 }
 
 }  // namespace
