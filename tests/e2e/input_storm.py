@@ -351,6 +351,13 @@ class Storm:
         self.release_keys()
         self.probe()
         self.close_boxes()
+        if self.wine_run:
+            # A click gives a window the keyboard under Windows, which Wine follows without
+            # telling the X server: the X focus may still be on the main window, where giving it
+            # again changes nothing. It goes elsewhere first, so that Wine hears it come back.
+            self.refresh()
+            other = self.keypad if self.keypad in self.visible else self.status
+            self.xdo("windowfocus", "--sync", other, check=False)
         self.xdo("windowfocus", "--sync", self.main, "key", key, check=False)
         self.counts["keys"] += 1
 
