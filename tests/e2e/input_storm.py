@@ -44,6 +44,8 @@ PROBE_EVERY = 3.0
 # Larger than the smallest window Windows lets a user make (Wine's, 3 x 2 in the X server's
 # eyes, is 108 pixels wide to the program).
 WINDOWS_MIN_W, WINDOWS_MIN_H = 160, 40
+# How long a drag under Wine and a window manager holds the button before letting it go, in s.
+WINE_DRAG_HOLD = 0.3
 # Room for a frame above and left of where the probe puts the client area.
 MARGIN = 40
 
@@ -287,6 +289,12 @@ class Storm:
                     x = min(max(x + self.rng.randint(-300, 300), 0), SCREEN_W - 1)
                     y = min(max(y + self.rng.randint(-200, 200), 0), SCREEN_H - 1)
                     args += ["mousemove", x, y]
+                if self.wine_run and self.window_manager:
+                    # Wine hands the move over to the window manager and, unlike the Linux
+                    # program, does not call it off when the button was let go of before the
+                    # window manager took the pointer: the window would stay on the pointer.
+                    # The button is held as long as a hand holds it.
+                    args += ["sleep", WINE_DRAG_HOLD]
                 args += ["mouseup", 1]
                 self.counts["drags"] += 1
                 moved = True
