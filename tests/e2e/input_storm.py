@@ -352,13 +352,8 @@ class Storm:
     def geometry_of(self, wid):
         return xw.geometry(self.env, wid) or (0, 0, 1, 1)
 
-    def ask(self, key, box_name):
-        """Sends Escape or F1 to the main window and waits for the box it opens. First the
-        program catches up, so that a right click sent before cannot open its menu after the
-        key is sent: the menu would take the key."""
-        self.release_keys()
-        self.probe()
-        self.close_boxes()
+    def focus_main(self):
+        """Gives the main window the keyboard."""
         if self.wine_run:
             # A click gives a window the keyboard under Windows, which Wine follows without
             # telling the X server: the X focus may still be on the main window, where giving it
@@ -366,7 +361,17 @@ class Storm:
             self.refresh()
             other = self.keypad if self.keypad in self.visible else self.status
             self.xdo("windowfocus", "--sync", other, check=False)
-        self.xdo("windowfocus", "--sync", self.main, "key", key, check=False)
+        self.xdo("windowfocus", "--sync", self.main, check=False)
+
+    def ask(self, key, box_name):
+        """Sends Escape or F1 to the main window and waits for the box it opens. First the
+        program catches up, so that a right click sent before cannot open its menu after the
+        key is sent: the menu would take the key."""
+        self.release_keys()
+        self.probe()
+        self.close_boxes()
+        self.focus_main()
+        self.xdo("key", key, check=False)
         self.counts["keys"] += 1
 
         def box():
@@ -508,7 +513,8 @@ class Storm:
         reports = self.sanitizer_reports()
         if reports:
             raise StormFailure("a sanitizer reported during the storm")
-        self.xdo("windowfocus", "--sync", self.main, "key", "Escape", check=False)
+        self.focus_main()
+        self.xdo("key", "Escape", check=False)
         box = self.wait_for(lambda: self.find(QUIT_NAME))
         if not box:
             raise StormFailure("Escape at the end asked no quit question")
