@@ -419,8 +419,11 @@ class Storm:
         companion windows line up with it again. Until the program has taken the move in, they
         are out of line, so a program that has stopped answering fails here. Drag moves still
         queued may move the main window again first; the companions follow those too."""
-        self.refresh()
-        if self.main not in self.geometry:
+        def showing():
+            self.refresh()
+            return self.main in self.geometry
+        # Wine unmaps a window for a moment now and then while it changes it, and maps it again.
+        if not (showing() or (self.wine_run and self.wait_for(showing))):
             raise StormFailure("the main window is not showing")
         old_x, old_y, _, _ = self.geometry[self.main]
         # The frame and the keypad fit too: a window manager keeps windows on the screen.
