@@ -14,16 +14,11 @@ import sys
 import tempfile
 import time
 
+from verdict import check, failures, verdict
+
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 OPERATIONS = {"＋": lambda a, b: a + b, "－": lambda a, b: a - b, "×": lambda a, b: a * b,
               "÷": lambda a, b: a // b}
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 def outer(program):
@@ -187,8 +182,7 @@ def main():
         except Exception:
             failures.append("the driver stopped")
             raise
-        print(f"{len(failures)} failed" if failures else "all checks passed")
-        return 1 if failures else 0
+        return verdict()
     return outer(os.path.abspath(sys.argv[1]))
 
 

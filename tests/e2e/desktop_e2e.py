@@ -23,6 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_windows as xw  # noqa: E402
 from desktops import Desktop, Skip, wait_for  # noqa: E402
+from verdict import check, failures, verdict  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 DESKTOP = sys.argv[2]
@@ -46,15 +47,6 @@ POINTER_DRIVES_MOVES = DESKTOP != "mutter-wayland"
 WM_DRAWS_ALL_BUTTONS = DESKTOP in ("openbox", "kwin-x11")
 PANEL_EDGE = (100, 100, 255)
 KEYPAD_FRAME = 3  # the keypad's dialog frame, around its panel
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 def near(colour, expected, tolerance=16):
@@ -411,8 +403,7 @@ def main():
                 print("the program's standard error, last lines:")
                 print("".join(open(game.err_path, errors="replace").readlines()[-30:]))
         shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return verdict()
 
 
 if __name__ == "__main__":

@@ -15,17 +15,11 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktops  # noqa: E402
 from desktops import wait_for  # noqa: E402
+from verdict import check, failures, verdict  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv[1])
 FIELD_W, FIELD_H = 684, 441
 KEYPAD_FRAME = 3  # the keypad's dialog frame, around its panel
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
 
 
 def run(*args):
@@ -387,8 +381,7 @@ def main():
         xvfb.terminate()
         xvfb.wait()
         shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return verdict()
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_windows as xw  # noqa: E402
 from desktops import Desktop, Shot, Skip, wait_for  # noqa: E402
+from verdict import check, failures, verdict  # noqa: E402
 
 INSTALLER, WINE_RUN, CONSOLE_LINES = (os.path.abspath(a) for a in sys.argv[1:4])
 ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "icons")
@@ -27,14 +28,6 @@ MAIN_NAME = "☆☆Mathwall２☆☆"
 ABOUT_NAME = "Mathwall2のﾊﾞｰｼﾞｮﾝ情報"
 FIELD_W, FIELD_H = 684, 441
 YELLOW, RED = (255, 255, 0), (255, 0, 0)
-failures = []
-
-
-def check(condition, what):
-    print(("ok   " if condition else "FAIL ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
 
 
 class Windows:
@@ -350,8 +343,7 @@ def main():
                 proc.terminate()
                 proc.wait()
         shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{len(failures)} failed" if failures else "all checks passed")
-    return 1 if failures else 0
+    return verdict()
 
 
 if __name__ == "__main__":
