@@ -18,11 +18,14 @@ get_filename_component(MW_QT_PREFIX ${MW_QT_BIN} DIRECTORY)
 
 if(CMAKE_CROSSCOMPILING)
   # Tests and programs of the build run under Wine, which finds the libraries where they are.
-  set(MW_WINEPATH "Z:${MW_QT_BIN}")
+  set(MW_WINE_DIRS ${MW_QT_BIN})
   foreach(dll ${MW_RUNTIME_DLLS})
     get_filename_component(dir ${dll} DIRECTORY)
-    string(APPEND MW_WINEPATH ";Z:${dir}")
+    list(APPEND MW_WINE_DIRS ${dir})
   endforeach()
+  list(REMOVE_DUPLICATES MW_WINE_DIRS)
+  list(TRANSFORM MW_WINE_DIRS PREPEND "Z:")
+  list(JOIN MW_WINE_DIRS ";" MW_WINEPATH)
   set(MW_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
   configure_file(${CMAKE_SOURCE_DIR}/tests/wine/run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ

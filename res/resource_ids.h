@@ -10,5 +10,4 @@
 // The About item's command. The system keeps the low four bits of system commands for itself.
 #define IDM_ABOUTBOX 0x0010
 
-
 #endif
