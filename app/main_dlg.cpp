@@ -17,6 +17,7 @@
 #include "app/main_dlg_accessible.h"
 #include "app/native_window.h"
 #include "app/program_icon.h"
+#include "app/spoken_line.h"
 #include "app/strings.h"
 #include "app/virtual_keys.h"
 #include "app/window_message.h"
@@ -133,18 +134,28 @@ void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr
         return;
     }
     const int nValue = static_cast<int>(lParam);
+    // The first stage and level come before the window shows, with the window itself.
+    const auto announceChange = [this](int nWas, int nNow, const char* pszFormat) {
+        if (m_bPainted && nNow != nWas) {
+            Announce(*this, QString::asprintf(pszFormat, nNow));
+        }
+    };
     switch (wParam) {
         case game::STATUS_STAGE:
+            announceChange(m_dlgStatus.m_nStatusStage, nValue, kszSpokenStage);
             m_dlgStatus.m_nStatusStage = nValue;
             break;
         case game::STATUS_LEVEL:
+            announceChange(m_dlgStatus.m_nStatusLevel, nValue, kszSpokenLevel);
             m_dlgStatus.m_nStatusLevel = nValue;
             break;
         case game::STATUS_CORRECT:
             ++m_dlgStatus.m_nCorrect;
+            Announce(*this, Text(kszSpokenRight));
             break;
         case game::STATUS_WRONG:
             ++m_dlgStatus.m_nWrong;
+            Announce(*this, Text(kszSpokenWrong));
             break;
         default:
             return;
@@ -176,6 +187,26 @@ void CMathwall2Dlg::NoteFieldLine() {
         m_strFieldLine = line;
         AnnounceFieldLine(*this);
     }
+    // Two blocks may ask the same question: the selection tells them apart.
+    const int nSelection = m_pGame ? m_pGame->ShownSelection() : -1;
+    if (nSelection != m_nFieldSelection) {
+        m_nFieldSelection = nSelection;
+        if (nSelection >= 0) {
+            Announce(*this, SpokenQuestion(line));
+        }
+    }
+}
+
+QString CMathwall2Dlg::StatusLine() const {
+    return m_dlgStatus.LineText(kszStatusFormat);
+}
+
+void CMathwall2Dlg::ReadAloud() {
+    QString text = m_dlgStatus.LineText(kszSpokenStatusFormat);
+    if (!m_strFieldLine.isEmpty()) {
+        text += QStringLiteral(", ") + SpokenLine(m_strFieldLine);
+    }
+    Announce(*this, text);
 }
 
 void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
@@ -259,6 +290,9 @@ void CMathwall2Dlg::keyPressEvent(QKeyEvent* pEvent) {
             return;
         case Qt::Key_F1:
             OnAbout();
+            return;
+        case Qt::Key_F2:
+            ReadAloud();
             return;
         default:
             OnKeyDown(VirtualKeyOf(*pEvent));

@@ -30,6 +30,8 @@ class CMathwall2Dlg final : public QDialog {
     int DoModal();
     // The question line as the field shows it now, for assistive technology.
     [[nodiscard]] const QString& FieldLine() const { return m_strFieldLine; }
+    // The status line's text, for assistive technology.
+    [[nodiscard]] QString StatusLine() const;
 
   protected:
     void customEvent(QEvent* pEvent) override;
@@ -67,8 +69,11 @@ class CMathwall2Dlg final : public QDialog {
     // The game loop asked for a repaint.
     void OnRepaintRequest();
     void OnInitDialog();
-    // Takes in the question line of the frame just made, and announces a change.
+    // Takes in the question line of the frame just made, and announces a change; a block newly
+    // selected has its question spoken.
     void NoteFieldLine();
+    // Has a screen reader speak the status line's counters and the question line as it stands.
+    void ReadAloud();
     void OnShowWindow(bool bShow);
     // Shows the status line and the keypad with this window, unless it was hidden meanwhile;
     // they are made the first time.
@@ -93,6 +98,7 @@ class CMathwall2Dlg final : public QDialog {
     bool m_bPainted = false;
     bool m_bCompanionsDue = false;  // shown, and the companions are to follow the next paint
     QString m_strFieldLine;
+    int m_nFieldSelection = -1;  // the block whose question the field shows, if any
     std::shared_ptr<QtWindow> m_hWnd;
     // The status line is drawn by this window, over the field, instead of by its own window:
     // where the window system does not put windows where the program asks.

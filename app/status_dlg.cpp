@@ -50,9 +50,12 @@ void CStatusDlg::DestroyWindow() {
 }
 
 void CStatusDlg::UpdateStatusText() {
-    m_pText->setText(
-        QString::asprintf(kszStatusFormat, m_nStatusStage, m_nStatusLevel, m_nCorrect, m_nWrong));
+    m_pText->setText(LineText(kszStatusFormat));
     ApplyColourKey();
+}
+
+QString CStatusDlg::LineText(const char* pszFormat) const {
+    return QString::asprintf(pszFormat, m_nStatusStage, m_nStatusLevel, m_nCorrect, m_nWrong);
 }
 
 QRect CStatusDlg::TextRect() const {

@@ -24,6 +24,8 @@ class CStatusDlg final : public QDialog {
 
     // Rewrites the line from the four counters.
     void UpdateStatusText();
+    // The four counters written with a format of kszStatusFormat's kind.
+    [[nodiscard]] QString LineText(const char* pszFormat) const;
     // Where the line's text stands, in the window's coordinates, and the text drawn there onto
     // another window's painter: for an owner that shows the line itself.
     [[nodiscard]] QRect TextRect() const;

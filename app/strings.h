@@ -29,6 +29,18 @@ inline constexpr char kszQuitQuestion[] = "終了しますか？";
 // The status line, for QString::asprintf: stage, level, right answers, wrong answers.
 inline constexpr char kszStatusFormat[] = "Stage:%d, Level:%d, 正解:%d, 不正解:%d";
 
+// What a screen reader is given to speak. Written to be heard: the Japanese voice a Linux
+// desktop has reads kana, digits and the plain operator signs, and no kanji.
+inline constexpr char kszSpokenRight[] = "せいかい";
+inline constexpr char kszSpokenWrong[] = "ふせいかい";
+inline constexpr char kszSpokenStage[] = "ステージ %d";
+inline constexpr char kszSpokenLevel[] = "レベル %d";
+// The status line's counters, as kszStatusFormat has them.
+inline constexpr char kszSpokenStatusFormat[] =
+    "ステージ %d, レベル %d, せいかい %d, ふせいかい %d";
+// The keypad's close button, which shows only "×".
+inline constexpr char kszCloseKeypad[] = "とじる";
+
 inline QString Text(const char* pszUtf8) {
     return QString::fromUtf8(pszUtf8);
 }

@@ -8,10 +8,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "app/dialog_units.h"
 #include "app/native_window.h"
+#include "app/strings.h"
 #include "app/window_placement.h"
 #include "app/x11_desktop.h"
 #include "game/game_field.h"
@@ -86,14 +89,23 @@ void CSubDlg::OnInitDialog() {
     const QFontMetrics metrics(font());
     setFixedSize(DialogSize(metrics, 81, 119)
                      .grownBy(QMargins(kDialogFrame, kDialogFrame, kDialogFrame, kDialogFrame)));
-    for (const KeypadButton& button : kButtons) {
+    // Made in reading order, which Tab follows: every button is a tab stop, for a player who
+    // reaches the keypad with the keyboard and a screen reader.
+    std::array<const KeypadButton*, kButtons.size()> order{};
+    std::transform(kButtons.begin(), kButtons.end(), order.begin(),
+                   [](const KeypadButton& button) { return &button; });
+    std::stable_sort(order.begin(), order.end(), [](const auto* pA, const auto* pB) {
+        return std::pair(pA->y, pA->x) < std::pair(pB->y, pB->x);
+    });
+    for (const KeypadButton* pKey : order) {
+        const KeypadButton& button = *pKey;
         auto* pButton = new QPushButton(QString::fromUtf8(button.pszText), this);
         pButton->setObjectName(QString::number(button.nId));
         pButton->setGeometry(DialogRect(metrics, button.x, button.y, button.nWidth, button.nHeight)
                                  .translated(kDialogFrame, kDialogFrame));
-        // Only the close and BackSpace buttons are tab stops.
-        pButton->setFocusPolicy(button.nKey == 0 || button.nKey == 8 ? Qt::StrongFocus
-                                                                     : Qt::ClickFocus);
+        if (button.nKey == 0) {
+            pButton->setAccessibleName(Text(kszCloseKeypad));
+        }
         const unsigned nKey = button.nKey;
         connect(pButton, &QPushButton::clicked, this,
                 [this, nKey] { nKey == 0 ? OnHideKeypad() : OnKey(nKey); });

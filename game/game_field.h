@@ -84,6 +84,8 @@ class CGameField {
     // The question line as the last frame made draws it; empty while no block is selected.
     // Window thread only.
     [[nodiscard]] const QString& ShownQuestion() const;
+    // The block whose question that is, or -1.
+    [[nodiscard]] int ShownSelection() const;
     void ReleaseSurface();
 
     // Takes the state lock, for reading or changing the fields below from outside.

@@ -102,6 +102,10 @@ const QString& CGameField::ShownQuestion() const {
     return m_pFrame ? m_pFrame->shown.question : kNone;
 }
 
+int CGameField::ShownSelection() const {
+    return m_pFrame ? m_pFrame->shown.nSelected : -1;
+}
+
 CGameField::FrameState::Look CGameField::FrameState::LookOf(const CGameField& game) const {
     Look look;
     look.bValid = true;
