@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/main_dlg.h"
+#include "app/spoken_line.h"
 #include "app/sub_dlg.h"
 #include "game/constants.h"
 #include "game/globals.h"
@@ -197,6 +198,27 @@ TEST_F(MainDlgAccessibleTest, TabGoesThroughEveryKeypadButtonInReadingOrder) {
     }
     EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("とじる 7 8 9 4 5 6 1 2 3 0 BackSpace"));
     EXPECT_EQ(QApplication::focusWidget(), buttons.front()) << "Tab comes round again";
+}
+
+// Voices skip the field's full-width signs; they read the plain ones.
+TEST(SpokenLineTest, GivesTheVoiceSignsItReads) {
+    const struct {
+        const char* drawn;
+        const char* line;
+        const char* question;
+    } cases[] = {
+        {"7 ＋ 5 = 12", "7 + 5 = 12", "7 + 5 ="},
+        {"8 － 3 = ", "8 − 3 =", "8 − 3 ="},
+        {"9 × 8 = 7", "9 × 8 = 7", "9 × 8 ="},
+        {"12 ÷ 3 = ", "12 ÷ 3 =", "12 ÷ 3 ="},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(app::SpokenLine(QString::fromUtf8(c.drawn)), QString::fromUtf8(c.line))
+            << c.drawn;
+        EXPECT_EQ(app::SpokenQuestion(QString::fromUtf8(c.drawn)), QString::fromUtf8(c.question))
+            << c.drawn;
+    }
 }
 
 }  // namespace
