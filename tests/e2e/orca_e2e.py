@@ -104,6 +104,7 @@ class Orca:
     def __init__(self, path):
         self.path = path
         self.read = 0  # lines read so far
+        self.passed = []  # what was spoken before the utterance waited for last
 
     def spoken(self):
         if not os.path.exists(self.path):
@@ -119,6 +120,7 @@ class Orca:
             lines = self.spoken()
             for i in range(self.read, len(lines)):
                 if test(lines[i]):
+                    self.passed = lines[self.read:i]
                     self.read = i + 1
                     return lines[i]
             time.sleep(0.05)
@@ -126,12 +128,6 @@ class Orca:
 
     def said(self, text, seconds=10):
         return self.wait_for(lambda line: line.rstrip(".") == text, seconds) is not None
-
-    def since(self):
-        """Everything spoken since the last utterance taken, taking it all."""
-        lines = self.spoken()
-        news, self.read = lines[self.read:], len(lines)
-        return news
 
 
 def answer_of(question):
@@ -217,8 +213,11 @@ def inside(program):
         check(question is not None, f"the question of the block the ball selects: {question}")
         if question is None:
             return
-        keys(*wrong_answer_of(question))
+        wrong = wrong_answer_of(question)
+        keys(*wrong)
         check(orca.said("ふせいかい", 5), f"a wrong answer to {question}: 'ふせいかい'")
+        check([line for line in orca.passed if line in wrong] == list(wrong),
+              f"Orca echoed each digit typed, {wrong}: {orca.passed}")
         keys("F2")
         counters = orca.wait_for(lambda line: line.startswith("ステージ"), 5)
         check(counters is not None and re.match(
@@ -226,21 +225,19 @@ def inside(program):
             counters),
             f"F2 reads the counters and the question line: {counters}")
 
-        # Stage 1 has ten blocks; answering each as it is selected clears it.
+        # Stage 1 has ten blocks; answering each as it is selected clears it. The ball may
+        # select another block before the digits are in: that question is answered next.
         right = 0
-        while right < 10:
-            question = next_question()
-            if question is None:
-                break
+        question = next_question()
+        while question is not None and right < 10:
             keys(*answer_of(question))
-            # The ball may select another block before the digits are in: that question is
-            # answered next.
-            verdict_line = orca.wait_for(lambda line: line.rstrip(".") in ("せいかい", "ふせいかい")
-                                         or QUESTION.match(line), 5)
-            if verdict_line and verdict_line.rstrip(".") == "せいかい":
-                right += 1
-            elif verdict_line and QUESTION.match(verdict_line):
-                orca.read -= 1
+            heard = orca.wait_for(lambda line: line.rstrip(".") in ("せいかい", "ふせいかい")
+                                  or QUESTION.match(line), 5)
+            if heard is not None and QUESTION.match(heard):
+                question = heard
+                continue
+            right += heard is not None and heard.rstrip(".") == "せいかい"
+            question = next_question() if right < 10 else None
         check(right == 10, f"every right answer is spoken 'せいかい': {right} of 10")
         check(orca.said("ステージ 2", 15), "the next stage is spoken: 'ステージ 2'")
 
