@@ -8,12 +8,14 @@
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
 #include "app/about_dlg.h"
 #include "app/handoff.h"
+#include "app/keypad_place.h"
 #include "app/main_dlg_accessible.h"
 #include "app/native_window.h"
 #include "app/program_icon.h"
@@ -426,7 +428,9 @@ void CMathwall2Dlg::PlaceChildren() {
     // can come out negative: no frame, until the next look.
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const QPoint client = mapToGlobal(QPoint(0, 0));
-    m_dlgKeypad.move(client.x() + width() + std::max(frame.right(), 0), client.y());
+    const QRect available = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    m_dlgKeypad.move(KeypadPlace(QRect(client, size()), std::max(frame.right(), 0),
+                                 m_dlgKeypad.size(), available));
     if (m_dlgStatus.IsWindow()) {
         m_dlgStatus.move(client);
     }

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
@@ -304,6 +305,10 @@ TEST_F(MainDlgTest, StatusWindowIsSeeThroughWhereWhite) {
 // keep their places against it. A press on the keypad's frame does nothing.
 TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
     app::CSubDlg& keypad = Dlg().Keypad();
+    // Small enough that the keypad has room beside it on the test's screen.
+    m_pDlg->resize(400, 300);
+    m_pDlg->move(10, 40);
+    Pump();
     for (const auto& [inside, bMoves] : {std::pair{QPoint(1, 1), false},    // the frame
                                          std::pair{QPoint(5, 5), true}}) {  // the panel's border
         const QPoint mainBefore = m_pDlg->pos();
@@ -323,6 +328,39 @@ TEST_F(MainDlgTest, DragOnTheKeypadMovesAllThree) {
         EXPECT_EQ(keypad.pos(), QPoint(m_pDlg->frameGeometry().right() + 1,
                                        m_pDlg->mapToGlobal(QPoint(0, 0)).y()));
         EXPECT_EQ(Dlg().Status().pos(), m_pDlg->mapToGlobal(QPoint(0, 0)));
+    }
+}
+
+// Where there is no room beside the window on its screen, the keypad stands inside the
+// window's right edge, and goes back out when there is room again; the status line stays put.
+TEST_F(MainDlgTest, TheKeypadStaysOnTheScreen) {
+    app::CSubDlg& keypad = Dlg().Keypad();
+    const QRect screen = m_pDlg->screen()->availableGeometry();
+    const struct {
+        const char* what;
+        QRect frame;   // where the main window's frame goes
+        bool bInside;  // the keypad stands inside the window's right edge
+    } cases[] = {
+        {"room beside it", {10, 40, 400, 300}, false},
+        {"at the screen's right edge", {screen.right() - 399, 40, 400, 300}, true},
+        {"room again", {10, 40, 400, 300}, false},
+        {"as wide as the screen", {screen.left(), 40, screen.width(), 300}, true},
+        {"half past the screen's right edge", {screen.right() - 199, 40, 400, 300}, true},
+    };
+    for (const auto& c : cases) {
+        m_pDlg->setGeometry(c.frame);
+        Pump();
+        const QPoint client = m_pDlg->mapToGlobal(QPoint(0, 0));
+        const QRect pad = keypad.geometry();
+        EXPECT_TRUE(screen.contains(pad)) << c.what;
+        EXPECT_EQ(pad.top(), client.y()) << c.what;
+        if (c.bInside) {
+            EXPECT_EQ(pad.right(), std::min(client.x() + m_pDlg->width(), screen.right() + 1) - 1)
+                << c.what;
+        } else {
+            EXPECT_EQ(pad.left(), m_pDlg->frameGeometry().right() + 1) << c.what;
+        }
+        EXPECT_EQ(Dlg().Status().pos(), client) << c.what;
     }
 }
 

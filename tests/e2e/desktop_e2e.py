@@ -91,9 +91,10 @@ class Game:
 class XWindows:
     """The program's windows as the X server and the window manager have them."""
 
-    def __init__(self, env, pid):
+    def __init__(self, env, pid, screen):
         self.env = env
         self.pid = pid
+        self.screen = screen  # (width, height)
 
     def find(self, name):
         out = subprocess.run(["xdotool", "search", "--pid", str(self.pid)], capture_output=True,
@@ -112,7 +113,9 @@ class XWindows:
         line = xw.geometry(self.env, status) if status else None
         if not client or not frame:
             return False
-        pad_ok = pad is None or (pad[0], pad[1]) == (frame[0] + frame[2], client[1])
+        frame_right = frame[0] + frame[2] - (client[0] + client[2])
+        area = xw.work_area(self.env, self.screen)
+        pad_ok = pad is None or pad[:2] == xw.keypad_place(client, frame_right, pad[2:], area)
         line_ok = line is None or (line[0], line[1]) == (client[0], client[1])
         return pad_ok and line_ok
 
@@ -178,7 +181,7 @@ def check_status_shown(desktop, origin, keypad_box=None):
 
 
 def run_x11(desktop, game):
-    x = XWindows(desktop.x_env, game.process.pid)
+    x = XWindows(desktop.x_env, game.process.pid, desktop.size)
     main = wait_for(lambda: x.find(MAIN_NAME), 15)
     if not check(main is not None, "the main window shows"):
         return
@@ -241,6 +244,29 @@ def run_x11(desktop, game):
     subprocess.run(["xdotool", "windowsize", str(main), str(FIELD_W), str(FIELD_H)], env=x.env)
     wait_for(lambda: xw.geometry(x.env, main)[2:] == (FIELD_W, FIELD_H) and
              x.layout(main, keypad, status), 5)
+
+    # Against the screen's right edge, or as far as the window manager lets it go, the keypad
+    # stays on the screen, inside the main window's right edge; it goes back out with the window.
+    frame = xw.outer(x.env, main)
+    subprocess.run(["xdotool", "windowmove", str(main), str(desktop.size[0] - frame[2] // 2),
+                    str(frame[1])], env=x.env)
+    area = xw.work_area(x.env, desktop.size)
+
+    def inside_right_edge():
+        pad = xw.geometry(x.env, keypad)
+        now = xw.geometry(x.env, main)
+        return (pad and now and now[0] > frame[0] and x.layout(main, keypad, status) and
+                pad[0] + pad[2] <= area[0] + area[2] and pad[0] < now[0] + now[2])
+    check(wait_for(inside_right_edge, 5), "at the screen's right edge the keypad stays on the "
+          f"screen, inside the window: {xw.outer(x.env, main)} {xw.geometry(x.env, keypad)}")
+    subprocess.run(["xdotool", "windowmove", str(main), str(frame[0]), str(frame[1])], env=x.env)
+
+    def beside():
+        pad = xw.geometry(x.env, keypad)
+        now = xw.geometry(x.env, main)
+        return (pad and now and now[0] < frame[0] + 100 and x.layout(main, keypad, status) and
+                pad[0] >= now[0] + now[2])
+    check(wait_for(beside, 5), "and goes back beside it with the window")
 
     if POINTER_DRIVES_MOVES:
         # A drag on the keypad's left strip, at a hand's pace, moves all three alike.

@@ -437,16 +437,20 @@ class Storm:
         self.xdo("windowmove", self.main, x, y, check=False)
         self.counts["probes"] += 1
 
+        area = xw.work_area(self.env, (SCREEN_W, SCREEN_H))
+
         def lined_up():
             self.refresh()
             if self.main not in self.geometry:
                 return False
-            mx, my, mw, _ = self.geometry[self.main]
+            client = self.geometry[self.main]
+            mx, my, mw, _ = client
             fx, _, fw, _ = xw.outer(self.env, self.main) or (0, 0, 0, 0)
             # Wine leaves the frame to the window manager: the program sees none of its own.
-            right = mx + mw if self.wine_run else fx + fw
-            return (self.geometry.get(self.keypad, (right, my))[:2] == (right, my) and
-                    self.geometry.get(self.status, (mx, my))[:2] == (mx, my))
+            frame_right = 0 if self.wine_run else max(fx + fw - (mx + mw), 0)
+            pad = self.geometry.get(self.keypad)
+            return ((pad is None or pad[:2] == xw.keypad_place(client, frame_right, pad[2:], area))
+                    and self.geometry.get(self.status, (mx, my))[:2] == (mx, my))
         if not self.wait_for(lined_up):
             raise StormFailure(f"the keypad and the status line did not line up with the main "
                                f"window within {ANSWER_SECONDS} s of moving it to {x},{y}: "

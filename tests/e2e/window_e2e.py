@@ -20,6 +20,7 @@ from verdict import check, failures, verdict  # noqa: E402
 PROGRAM = os.path.abspath(sys.argv[1])
 FIELD_W, FIELD_H = 684, 441
 KEYPAD_FRAME = 3  # the keypad's dialog frame, around its panel
+SCREEN_W, SCREEN_H = 2000, 1200
 
 
 def run(*args):
@@ -195,7 +196,7 @@ def main():
     # The X server picks a free display and writes its number once it takes connections: a
     # number chosen here could be another server's, which the test would then talk to.
     ready, announce = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0", "2000x1200x24",
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
                              "-nolisten", "tcp"], pass_fds=(announce,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(announce)
@@ -303,8 +304,11 @@ def main():
         check(shot.at(mx + 2 * (40 + 1), my + 2 * 120 + 1) != YELLOW and
               shot.at(mx + 2 * 40 + 5, my + 2 * 120 + 5) in (YELLOW, RED, (0, 0, 0)),
               "block outlines scaled too")
-        npx, npy, _, _ = geometry(window("Mathwall2 keypad"))
-        check(npx == mx + 2 * FIELD_W, "the keypad follows the resized window's edge")
+        npx, npy, npw, _ = geometry(window("Mathwall2 keypad"))
+        # Where it has no room beside the window, it stands inside the window's right edge.
+        edge = mx + 2 * FIELD_W
+        check(npx == (edge if edge + npw <= SCREEN_W else min(edge, SCREEN_W) - npw),
+              f"the keypad follows the resized window's edge, on the screen: {npx}")
 
         def answer_question(asked_by, key, what):
             """Asks the quit question one way and answers it with a key."""

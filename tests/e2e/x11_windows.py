@@ -72,3 +72,25 @@ def focused_window(env):
     """The window that has the keyboard, as the X server has it."""
     out = _run(env, "xdotool", "getwindowfocus", "-f")
     return int(out) if out.strip().isdigit() else None
+
+
+def work_area(env, screen):
+    """The root window's _NET_WORKAREA for the first desktop, the screen without the panels
+    that a window manager keeps free; the whole screen (width, height) where it has none."""
+    value = prop(env, "root", "_NET_WORKAREA")
+    numbers = [int(n) for n in value.split(",")[:4]] if value else []
+    return tuple(numbers) if len(numbers) == 4 else (0, 0, *screen)
+
+
+def keypad_place(client, frame_right, keypad, area):
+    """Where the program puts its keypad, (x, y), beside a main window whose client area is
+    client (x, y, width, height) and whose frame reaches frame_right pixels past it on the
+    right: against the frame wherever the keypad (width, height) fits in the area (x, y, width,
+    height), else inside the window's right edge, or the area's where the window reaches past
+    it; pushed back into the area on the left and bottom, and never above it."""
+    cx, cy, cw, _ = client
+    ax, ay, aw, ah = area
+    x = cx + cw + frame_right
+    if x + keypad[0] > ax + aw:
+        x = min(cx + cw, ax + aw) - keypad[0]
+    return max(x, ax), min(max(cy, ay), max(ay, ay + ah - keypad[1]))
