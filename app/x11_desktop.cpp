@@ -150,7 +150,18 @@ std::optional<QPoint> PointerPosition() {
 
 bool StartWindowManagerMove(const QWidget& window, QPoint from) {
     xcb_connection_t* pConnection = Connection();
-    if (pConnection == nullptr || !SendMoveResize(pConnection, window, kMoveResizeMove, from)) {
+    if (pConnection == nullptr) {
+        return false;
+    }
+    // A drag already let go of, as a flick of the mouse may be by the time its motion is read,
+    // asks for no move: a window manager that takes the pointer with no button down waits for a
+    // release that never comes, holding the keyboard, and not every one (xfwm4) can be called
+    // off.
+    if (const auto pointer = QueryPointer(pConnection);
+        pointer && (pointer->mask & XCB_BUTTON_MASK_1) == 0) {
+        return true;
+    }
+    if (!SendMoveResize(pConnection, window, kMoveResizeMove, from)) {
         return false;
     }
     // Let go already: the window manager will take the pointer with no button to wait for.

@@ -21,7 +21,8 @@ std::optional<QPoint> PointerPosition();
 // Asks the window manager to move window with the mouse, as if its caption had been pressed
 // where the pointer was at from (the server's pixels), so that the window follows the pointer
 // from there. Qt's own request names the moved window's last pointer position instead, which is
-// stale when the press was on another window. False where no window manager offers such moves.
+// stale when the press was on another window. False where no window manager offers such moves;
+// true, asking nothing, where the button is up already.
 bool StartWindowManagerMove(const QWidget& window, QPoint from);
 
 // Calls off a move that StartWindowManagerMove asked for if the button is up by now: it was let

@@ -283,6 +283,18 @@ def run_x11(desktop, game):
                      f"{xw.geometry(x.env, main)[:2]}")
         check_stacking(x, main, companions, "after the drag")
 
+        # A drag let go of as soon as it moved, which the program reads only once the button is
+        # up, asks the window manager for no move: one waiting for a release that has been
+        # would keep the keyboard from the game.
+        pad = xw.geometry(x.env, keypad)
+        px, py = pad[0] + KEYPAD_FRAME + 3, pad[1] + pad[3] // 2
+        subprocess.run(["xdotool", "mousemove", str(px), str(py), "mousedown", "1", "sleep", "0.3",
+                        "mousemove", str(px + 40), str(py + 30), "mouseup", "1"], env=x.env)
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], env=x.env)
+        desktop.keys("6")
+        check(game.saw_key(0x36), "the keyboard reaches the game after a drag let go of at once")
+
     # The keypad's close button hides it and hands the keyboard back.
     pad = xw.geometry(x.env, keypad)
     desktop.click(*close_button(pad))

@@ -580,6 +580,8 @@ def main():
                        ("_NET_WM_STATE", "_NET_WM_DESKTOP", "WM_STATE")},
                       xw.geometry(storm.env, storm.main),
                       "current desktop", xw.prop(storm.env, "root", "_NET_CURRENT_DESKTOP"))
+                focus = xw.focused_window(storm.env)
+                print("the X input focus:", focus, storm.names.get(focus, "none of the program's"))
         except Exception:  # a screen that cannot be read must not hide the failure
             pass
     except Skip as e:
