@@ -202,6 +202,10 @@ void CSubDlg::mouseMoveEvent(QMouseEvent* pEvent) {
 }
 
 bool CSubDlg::StartSystemMove() {
+    // Where a move let go of too soon would hold the keyboard, the program moves the window.
+    if (!CallsOffMoves(x11::WindowManagerName())) {
+        return false;
+    }
     // The window manager's own move where it offers one, from where the press was. On X11 the
     // program asks for it itself, as Qt's request would start from a stale place.
     if (m_pressOnServer && x11::StartWindowManagerMove(*m_hMainWnd, *m_pressOnServer)) {

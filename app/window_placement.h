@@ -19,4 +19,11 @@ inline bool CanPlaceOwnWindows(const QString& platform, const QString& windowMan
     return !(platform == QLatin1String("xcb") && windowManager == QLatin1String("Weston WM"));
 }
 
+// Whether, on X11, the window manager calls off a move that the program asked for once the button
+// turns out to have been let go before the window manager took the pointer. Xfwm4 does not: it
+// keeps the pointer and the keyboard until the next click, and is not asked for moves.
+inline bool CallsOffMoves(const QString& windowManager) {
+    return windowManager != QLatin1String("Xfwm4");
+}
+
 }  // namespace app
