@@ -422,8 +422,9 @@ class Storm:
         def showing():
             self.refresh()
             return self.main in self.geometry
-        # Wine unmaps a window for a moment now and then while it changes it, and maps it again.
-        if not (showing() or (self.wine_run and self.wait_for(showing))):
+        # Wine unmaps a window for a moment now and then while it changes it, and maps it again;
+        # under mutter the main window has been seen gone from the visible ones for a moment too.
+        if not (showing() or ((self.wine_run or self.window_manager) and self.wait_for(showing))):
             raise StormFailure("the main window is not showing")
         old_x, old_y, _, _ = self.geometry[self.main]
         # The frame and the keypad fit too: a window manager keeps windows on the screen.
