@@ -131,8 +131,9 @@ TEST_F(MainDlgAccessibleTest, AScreenReaderIsGivenTheQuestionsTheVerdictsAndTheS
         std::vector<QString> spoken;  // what it announced, in order
     };
     const auto typed = [this](std::initializer_list<Qt::Key> keys) {
-        return [this, keys] {
-            for (const Qt::Key key : keys) {
+        // The list's own array lasts only as long as the expression that makes it.
+        return [this, typing = std::vector<Qt::Key>(keys)] {
+            for (const Qt::Key key : typing) {
                 Type(key);
                 Frame();
             }
