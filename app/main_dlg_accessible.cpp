@@ -1,5 +1,6 @@
 #include "app/main_dlg_accessible.h"
 
+#include <QApplication>
 #include <algorithm>
 #include <unordered_map>
 
@@ -41,6 +42,31 @@ void Tell(QAccessibleInterface* pPart, QAccessible::Event what) {
     QAccessibleEvent event(pPart, what);
     QAccessible::updateAccessibility(&event);
 }
+
+void TellActiveMainWindow() {
+    auto* pDlg = qobject_cast<CMathwall2Dlg*>(QApplication::activeWindow());
+    QAccessibleInterface* pWindow = pDlg ? QAccessible::queryAccessibleInterface(pDlg) : nullptr;
+    if (pWindow == nullptr) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.active = true;
+    QAccessibleStateChangeEvent event(pWindow, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+// Qt's bridge to assistive technology comes up a moment after the program starts, and a window
+// activated before then is never announced: once the bridge is up, the active main window says
+// again that it is active. A screen reader that heard it already says nothing new.
+class ActivationRepeater final : public QAccessible::ActivationObserver {
+  public:
+    void accessibilityActiveChanged(bool bActive) override {
+        // Told before the bridge has set itself up, which it does right after.
+        if (bActive) {
+            QMetaObject::invokeMethod(qApp, &TellActiveMainWindow, Qt::QueuedConnection);
+        }
+    }
+};
 
 }  // namespace
 
@@ -111,8 +137,10 @@ void CMainDlgAccessible::Announce(const QString& text) {
 }
 
 void CMainDlgAccessible::InstallFactory() {
+    static ActivationRepeater repeater;
     static const bool bInstalled = [] {
         QAccessible::installFactory(&MakeInterface);
+        QAccessible::installActivationObserver(&repeater);
         return true;
     }();
     (void)bInstalled;

@@ -181,11 +181,11 @@ def inside(program):
             return found[0] if found else None
 
         # The window is announced as it gets the keyboard, every start.
-        for run in range(1, 4):
+        for run in range(1, 7):
             game = start_game()
             check(orca.said(f"{MAIN_NAME} frame", 30),
                   f"start {run}: the window is announced as it gets the keyboard")
-            if run < 3:
+            if run < 6:
                 game.terminate()
                 game.wait(30)
 
