@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from verdict import check, failures, verdict
+from verdict import check, main_of_session_script
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 OPERATIONS = {"＋": lambda a, b: a + b, "－": lambda a, b: a - b, "×": lambda a, b: a * b,
@@ -175,16 +175,5 @@ def inside(program):
         shutil.rmtree(workdir, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--inside":
-        try:
-            inside(os.path.abspath(sys.argv[2]))
-        except Exception:
-            failures.append("the driver stopped")
-            raise
-        return verdict()
-    return outer(os.path.abspath(sys.argv[1]))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_of_session_script(inside, outer))

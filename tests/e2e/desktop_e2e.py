@@ -113,9 +113,8 @@ class XWindows:
         line = xw.geometry(self.env, status) if status else None
         if not client or not frame:
             return False
-        frame_right = frame[0] + frame[2] - (client[0] + client[2])
         area = xw.work_area(self.env, self.screen)
-        pad_ok = pad is None or pad[:2] == xw.keypad_place(client, frame_right, pad[2:], area)
+        pad_ok = pad is None or pad[:2] == xw.keypad_place(client, frame, pad[2:], area)
         line_ok = line is None or (line[0], line[1]) == (client[0], client[1])
         return pad_ok and line_ok
 

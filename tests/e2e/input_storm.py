@@ -445,12 +445,11 @@ class Storm:
             if self.main not in self.geometry:
                 return False
             client = self.geometry[self.main]
-            mx, my, mw, _ = client
-            fx, _, fw, _ = xw.outer(self.env, self.main) or (0, 0, 0, 0)
+            mx, my, _, _ = client
             # Wine leaves the frame to the window manager: the program sees none of its own.
-            frame_right = 0 if self.wine_run else max(fx + fw - (mx + mw), 0)
+            frame = client if self.wine_run else xw.outer(self.env, self.main) or client
             pad = self.geometry.get(self.keypad)
-            return ((pad is None or pad[:2] == xw.keypad_place(client, frame_right, pad[2:], area))
+            return ((pad is None or pad[:2] == xw.keypad_place(client, frame, pad[2:], area))
                     and self.geometry.get(self.status, (mx, my))[:2] == (mx, my))
         if not self.wait_for(lined_up):
             raise StormFailure(f"the keypad and the status line did not line up with the main "

@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-from verdict import check, failures, verdict
+from verdict import check, failures, main_of_session_script
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # Orca is a Python program of the system's own Python, with its own modules.
@@ -283,18 +283,5 @@ def inside(program):
             shutil.rmtree(workdir, ignore_errors=True)
 
 
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--inside":
-        # Ended from outside, as at a timeout, it still ends the session's services.
-        signal.signal(signal.SIGTERM, lambda *_: sys.exit("ended from outside"))
-        try:
-            inside(os.path.abspath(sys.argv[2]))
-        except Exception:
-            failures.append("the driver stopped")
-            raise
-        return verdict()
-    return outer(os.path.abspath(sys.argv[1]))
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_of_session_script(inside, outer))

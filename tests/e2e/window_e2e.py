@@ -14,6 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktops  # noqa: E402
+import x11_windows as xw  # noqa: E402
 from desktops import wait_for  # noqa: E402
 from verdict import check, failures, verdict  # noqa: E402
 
@@ -196,8 +197,8 @@ def main():
     # The X server picks a free display and writes its number once it takes connections: a
     # number chosen here could be another server's, which the test would then talk to.
     ready, announce = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                             "-nolisten", "tcp"], pass_fds=(announce,),
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0",
+                             f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"], pass_fds=(announce,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(announce)
     workdir = tempfile.mkdtemp()
@@ -304,11 +305,12 @@ def main():
         check(shot.at(mx + 2 * (40 + 1), my + 2 * 120 + 1) != YELLOW and
               shot.at(mx + 2 * 40 + 5, my + 2 * 120 + 5) in (YELLOW, RED, (0, 0, 0)),
               "block outlines scaled too")
-        npx, npy, npw, _ = geometry(window("Mathwall2 keypad"))
+        npx, npy, npw, nph = geometry(window("Mathwall2 keypad"))
         # Where it has no room beside the window, it stands inside the window's right edge.
-        edge = mx + 2 * FIELD_W
-        check(npx == (edge if edge + npw <= SCREEN_W else min(edge, SCREEN_W) - npw),
-              f"the keypad follows the resized window's edge, on the screen: {npx}")
+        # No window manager, no frame.
+        client = (mx, my, 2 * FIELD_W, 2 * FIELD_H)
+        place = xw.keypad_place(client, client, (npw, nph), (0, 0, SCREEN_W, SCREEN_H))
+        check(npx == place[0], f"the keypad follows the resized window's edge, on the screen: {npx}")
 
         def answer_question(asked_by, key, what):
             """Asks the quit question one way and answers it with a key."""

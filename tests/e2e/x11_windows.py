@@ -82,15 +82,16 @@ def work_area(env, screen):
     return tuple(numbers) if len(numbers) == 4 else (0, 0, *screen)
 
 
-def keypad_place(client, frame_right, keypad, area):
+def keypad_place(client, frame, keypad, area):
     """Where the program puts its keypad, (x, y), beside a main window whose client area is
-    client (x, y, width, height) and whose frame reaches frame_right pixels past it on the
-    right: against the frame wherever the keypad (width, height) fits in the area (x, y, width,
-    height), else inside the window's right edge, or the area's where the window reaches past
-    it; pushed back into the area on the left and bottom, and never above it."""
+    client and whose frame is frame (both x, y, width, height; the client again for a window the
+    program sees no frame of): against the frame's right edge wherever the keypad (width,
+    height) fits in the area (x, y, width, height), else inside the window's right edge, or the
+    area's where the window reaches past it; pushed back into the area on the left and bottom,
+    and never above it."""
     cx, cy, cw, _ = client
     ax, ay, aw, ah = area
-    x = cx + cw + frame_right
+    x = cx + cw + max(frame[0] + frame[2] - (cx + cw), 0)
     if x + keypad[0] > ax + aw:
         x = min(cx + cw, ax + aw) - keypad[0]
     return max(x, ax), min(max(cy, ay), max(ay, ay + ah - keypad[1]))
