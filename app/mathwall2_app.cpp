@@ -81,6 +81,9 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     if (const char* pszPlatform = QtPlatformToChoose()) {
         qputenv("QT_QPA_PLATFORM", pszPlatform);
     }
+    // Wayland compositors match the windows to the desktop entry, and so to its name and icon,
+    // by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MW_APP_ID));
     QtArguments qtArguments(argc, argv);
     QApplication application(qtArguments.Count(), qtArguments.Values());
     InitResources();

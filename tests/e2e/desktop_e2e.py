@@ -13,6 +13,7 @@ reaches the game at start, after the keypad's close button and after every box. 
 window system places windows itself (Weston, native Wayland) the main window draws the status
 line and the keypad stands where the compositor put it.
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -45,6 +46,9 @@ POINTER_DRIVES_MOVES = DESKTOP != "mutter-wayland"
 # Openbox and KWin offer minimising and maximising to every resizable window, whatever its
 # hints ask for; the others take the hints.
 WM_DRAWS_ALL_BUTTONS = DESKTOP in ("openbox", "kwin-x11")
+# The program's application id: its desktop entry's name, which Wayland is given as its app id.
+APP_ID = os.path.basename(glob.glob(os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "*.desktop"))[0])[:-8]
 PANEL_EDGE = (100, 100, 255)
 KEYPAD_FRAME = 3  # the keypad's dialog frame, around its panel
 
@@ -61,7 +65,8 @@ def dark_pixels(shot, box):
 
 class Game:
     """The program, started with the desktop's session environment, in debug mode so that its
-    key lines show which keys reached it."""
+    key lines show which keys reached it. On Wayland its standard error also has the requests
+    it makes of the compositor."""
 
     def __init__(self, desktop, workdir):
         self.desktop = desktop
@@ -69,8 +74,11 @@ class Game:
         self.err_path = os.path.join(workdir, "err.txt")
         self.out = open(self.out_path, "w")
         self.err = open(self.err_path, "w")
+        env = dict(desktop.program_env)
+        if desktop.x_env is None:
+            env["WAYLAND_DEBUG"] = "client"
         self.process = subprocess.Popen([PROGRAM, "-K407"], stdout=self.out, stderr=self.err,
-                                        env=desktop.program_env, cwd=workdir)
+                                        env=env, cwd=workdir)
 
     def lines(self):
         with open(self.out_path, errors="replace") as f:
@@ -397,6 +405,9 @@ def run_wayland(desktop, game):
     x0, y0, x1, y1 = field_box(shot)
     check(abs((x1 - x0) - FIELD_W) <= 4 and abs((y1 - y0) - FIELD_H) <= 4,
           f"the field is {FIELD_W} x {FIELD_H}: {x1 - x0 + 1} x {y1 - y0 + 1}")
+    with open(game.err_path, errors="replace") as err:
+        check(f'set_app_id("{APP_ID}")' in err.read(),
+              f"the windows' app id is the desktop entry's name, {APP_ID}")
     check(check_status_shown(desktop, (x0, y0)), "the status line's letters over the field")
     def keypad_shows():
         s = desktop.screenshot()
