@@ -12,6 +12,7 @@
 #include "app/resources.h"
 #include "app/sound_backend.h"
 #include "app/termination.h"
+#include "app/x11_desktop.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 
@@ -86,6 +87,7 @@ int CMathwall2App::InitInstance(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral(MW_APP_ID));
     QtArguments qtArguments(argc, argv);
     QApplication application(qtArguments.Count(), qtArguments.Values());
+    x11::FollowServerFocus();
     InitResources();
     const QtTranslations translations;
 

@@ -1,5 +1,6 @@
 #include "app/x11_desktop.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -115,6 +116,33 @@ void CancelMoveIfReleased(xcb_connection_t* pConnection, const QWidget& window) 
                        QPoint(pointer->root_x, pointer->root_y));
     }
 }
+
+// Qt takes a window for the one with the keyboard as soon as it hears a request to activate
+// it, before the window manager has answered: it hears its own, such as the one it sends for
+// every click on a window without the keyboard. A window manager may turn a request down (xfwm4
+// and mutter do when the keyboard was moved to another window after the click), and then no
+// focus event comes to correct Qt: every key the server sends to the window that has the
+// keyboard goes to the clicked one, and is lost there. Without the requests, Qt follows the
+// server's focus events alone, which come as soon as a window manager grants a request.
+class ActivationRequestFilter final : public QAbstractNativeEventFilter {
+  public:
+    explicit ActivationRequestFilter(xcb_atom_t activeWindow) : m_activeWindow(activeWindow) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* pMessage,
+                           qintptr* /*pResult*/) override {
+        if (eventType != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* pEvent = static_cast<const xcb_generic_event_t*>(pMessage);
+        if ((pEvent->response_type & ~0x80) != XCB_CLIENT_MESSAGE) {
+            return false;
+        }
+        return reinterpret_cast<const xcb_client_message_event_t*>(pEvent)->type == m_activeWindow;
+    }
+
+  private:
+    xcb_atom_t m_activeWindow;
+};
 
 }  // namespace
 
@@ -235,6 +263,15 @@ std::optional<bool> RootHasProperty(const char* pszName) {
     }
     const auto reply = Property(pConnection, Root(pConnection), atom, XCB_ATOM_ANY);
     return reply && reply->type != XCB_ATOM_NONE;
+}
+
+void FollowServerFocus() {
+    xcb_connection_t* pConnection = Connection();
+    if (pConnection == nullptr) {
+        return;
+    }
+    static ActivationRequestFilter filter(Atom(pConnection, "_NET_ACTIVE_WINDOW"));
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
 }
 
 void ShapeWindow(const QWidget& window, const QRegion& shape) {

@@ -50,6 +50,10 @@ void SendRequests();
 // X11. Safe to ask from any thread.
 std::optional<bool> RootHasProperty(const char* pszName);
 
+// Makes Qt take one of the program's windows for the one with the keyboard only when the X
+// server says it is. For the rest of the program's run.
+void FollowServerFocus();
+
 // Shapes window to shape, given in the X server's pixels, which are finer than the window's own
 // on a scaled screen (Qt's mask is in the window's own). The window must have been created.
 void ShapeWindow(const QWidget& window, const QRegion& shape);

@@ -33,6 +33,8 @@ std::optional<bool> RootHasProperty(const char* /*pszName*/) {
     return std::nullopt;
 }
 
+void FollowServerFocus() {}
+
 void ShapeWindow(const QWidget& /*window*/, const QRegion& /*shape*/) {}
 
 }  // namespace app::x11

@@ -16,6 +16,7 @@ line and the keypad stands where the compositor put it.
 import glob
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -301,6 +302,23 @@ def run_x11(desktop, game):
         subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], env=x.env)
         desktop.keys("6")
         check(game.saw_key(0x36), "the keyboard reaches the game after a drag let go of at once")
+
+    # A click on the keypad asks for the keyboard for it. Where the keyboard has gone back to
+    # the main window before the window manager answers, as when the program is slow to read the
+    # click, the window manager may turn the request down: the keys still reach the game.
+    pad = xw.geometry(x.env, keypad)
+    os.kill(game.process.pid, signal.SIGSTOP)
+    try:
+        desktop.click(pad[0] + pad[2] // 2, pad[1] + pad[3] // 2)
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], env=x.env)
+    finally:
+        os.kill(game.process.pid, signal.SIGCONT)
+    time.sleep(1)
+    # A window manager that granted the request gave the keypad the keyboard; this takes it back.
+    subprocess.run(["xdotool", "windowfocus", "--sync", str(main)], env=x.env)
+    desktop.keys("7")
+    check(game.saw_key(0x37), "the keyboard reaches the game after a click on the keypad "
+          "whose request for the keyboard came late")
 
     # The keypad's close button hides it and hands the keyboard back.
     pad = xw.geometry(x.env, keypad)
