@@ -536,6 +536,18 @@ class Storm:
         if self.sanitizer_reports():
             raise StormFailure("a sanitizer reported at the program's end")
 
+    def stacks(self):
+        """Writes every thread's stack of the running program to a file beside its output, for a
+        failure that shows no report of its own, and returns the file's path."""
+        if self.wine_run or not (self.game and self.game.poll() is None and shutil.which("gdb")):
+            return None
+        path = os.path.join(self.workdir, "stacks.txt")
+        with open(path, "w") as out:
+            subprocess.run(["gdb", "-p", str(self.game.pid), "-batch", "-nx",
+                            "-ex", "thread apply all bt"], stdout=out, stderr=subprocess.STDOUT,
+                           stdin=subprocess.DEVNULL, timeout=120, check=False)
+        return path
+
     def stop(self):
         if self.game and self.game.poll() is None:
             self.game.kill()
@@ -582,6 +594,9 @@ def main():
                       "current desktop", xw.prop(storm.env, "root", "_NET_CURRENT_DESKTOP"))
                 focus = xw.focused_window(storm.env)
                 print("the X input focus:", focus, storm.names.get(focus, "none of the program's"))
+            stacks = storm.stacks()
+            if stacks:
+                print(f"the program's threads, as gdb found them: {stacks}")
         except Exception:  # a screen that cannot be read must not hide the failure
             pass
     except Skip as e:
