@@ -10,11 +10,9 @@ set(MW_MAINTAINER "Mathwall2 team <mathwall2@users.noreply.github.com>")
 execute_process(COMMAND date --utc --rfc-email --date ${MW_RELEASE_DATE}
   OUTPUT_VARIABLE MW_RELEASE_DATE_RFC OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 configure_file(res/deb/changelog.in changelog @ONLY)
-# Compressed as Debian's tools do: at the best ratio, without the input's name and time.
-add_custom_command(OUTPUT changelog.gz
-  COMMAND gzip -9 --no-name --keep --force changelog
-  DEPENDS ${CMAKE_BINARY_DIR}/changelog VERBATIM)
-add_custom_target(mathwall2_changelog ALL DEPENDS changelog.gz)
+# Compressed as the manual page is (res/CMakeLists.txt).
+execute_process(COMMAND gzip -9 --no-name --keep --force changelog
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR} COMMAND_ERROR_IS_FATAL ANY)
 install(FILES res/deb/copyright ${CMAKE_BINARY_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${MW_PACKAGE})
 
