@@ -7,8 +7,9 @@ seed is printed, so that a failed run can be replayed with the same choices (the
 timing still varies). With --wine, PROGRAM is the Windows program, run by the Windows build's
 wine-run in a Wine prefix of the storm's own.
 NAME is an X11 desktop of desktops.Desktop (bare, the default, or a window manager such as
-openbox); with a window manager, clicks stay inside the program's own windows, off the frame's
-buttons, and the companions must line up with the frame the window manager drew. Exits 0 when
+openbox), or mutter-wayland, GNOME's Wayland session, whose XWayland the program then runs on,
+without keypad drags; with a window manager, clicks stay inside the program's own windows, off
+the frame's buttons, and the companions must line up with the frame the window manager drew. Exits 0 when
 the program lived through the storm, wrote no sanitizer report and quit with status 0 when asked,
 1 otherwise, 77 (skipped) when Xvfb or xdotool is missing.
 """
@@ -62,6 +63,9 @@ class Storm:
         self.window_class = "^mathwall2\\.exe$" if wine_run else "^mathwall2$"
         self.desktop = Desktop(desktop, workdir, size=(SCREEN_W, SCREEN_H))
         self.window_manager = desktop != "bare"
+        # GNOME's Wayland session moves a window with the seat's pointer, which the X server's
+        # test pointer does not drive: a keypad drag there would wait for a release forever.
+        self.drags = desktop != "mutter-wayland"
         self.seconds = seconds
         self.rng = random.Random(seed)
         self.workdir = workdir
@@ -251,7 +255,7 @@ class Storm:
         moved = False  # the windows are no longer where the last refresh saw them
         for _ in range(self.rng.randint(1, 12)):
             kind = self.rng.choices(["keys", "hold", "move", "click", "drag", "resize", "focus"],
-                                    [40, 5, 25, 15, 5, 8, 3])[0]
+                                    [40, 5, 25, 15, 5 if self.drags else 0, 8, 3])[0]
             if kind == "keys":
                 keys = self.rng.choices(TYPED_KEYS, k=self.rng.randint(1, 4))
                 args += ["key", "--delay", self.rng.randint(0, 15), *keys]
