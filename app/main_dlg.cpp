@@ -14,7 +14,6 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
-#include "app/handoff.h"
 #include "app/keypad_place.h"
 #include "app/main_dlg_accessible.h"
 #include "app/native_window.h"
@@ -22,17 +21,13 @@
 #include "app/spoken_line.h"
 #include "app/strings.h"
 #include "app/virtual_keys.h"
-#include "app/window_message.h"
 #include "app/window_placement.h"
 #include "app/x11_desktop.h"
 #include "game/constants.h"
-#include "game/game_loop.h"
 #include "game/globals.h"
 #include "game/key_codes.h"
 
 namespace app {
-
-std::atomic<CMathwall2Dlg*> g_pMainDlg{nullptr};
 
 // The field's logical size: the client area the game is made for.
 constexpr int kClientWidth = 684;
@@ -100,28 +95,22 @@ void CMathwall2Dlg::OnInitDialog() {
     m_placementCheck.setInterval(kPlacementCheckMs);
     connect(&m_placementCheck, &QTimer::timeout, this, &CMathwall2Dlg::CheckStatusPlacement);
 
-    m_hWnd = std::make_shared<QtWindow>(this);
-    m_hWnd->OnRepaintRequest(this, &CMathwall2Dlg::OnRepaintRequest);
+    m_hWnd = std::make_shared<QtWindow>(this, &CMathwall2Dlg::WindowProc,
+                                        &CMathwall2Dlg::OnRepaintRequest);
     m_pGame = std::make_unique<game::CGameField>(m_hWnd);
     m_pGame->InitSurface();
 
-    g_pMainDlg = this;
-    m_pThread = std::thread(GameLoopThreadProc, this);
+    // The first pass as soon as the window thread takes events, while the window is being shown.
+    m_loop.emplace(*m_pGame);
+    m_passTimer.setTimerType(Qt::PreciseTimer);
+    m_passTimer.setSingleShot(true);
+    connect(&m_passTimer, &QTimer::timeout, this, &CMathwall2Dlg::OnPass);
+    m_passTimer.start(0);
 }
 
-unsigned GameLoopThreadProc(void* pParam) {
-    auto* pDlg = static_cast<CMathwall2Dlg*>(pParam);
-    if (pDlg->m_pGame) {
-        game::RunGameLoop(*pDlg->m_pGame);
-    }
-    return 0;
-}
-
-void CMathwall2Dlg::customEvent(QEvent* pEvent) {
-    if (pEvent->type() == WindowMessageEvent::EventType()) {
-        const auto* pMessage = static_cast<const WindowMessageEvent*>(pEvent);
-        TakeOver(pMessage);
-        WindowProc(pMessage->Msg(), pMessage->WParam(), pMessage->LParam());
+void CMathwall2Dlg::OnPass() {
+    if (const std::optional<int> nNext = m_loop->Pass()) {
+        m_passTimer.start(*nNext);
     }
 }
 
@@ -175,8 +164,8 @@ void CMathwall2Dlg::WindowProc(unsigned nMsg, std::uintptr_t wParam, std::intptr
 void CMathwall2Dlg::OnRepaintRequest() {
     m_hWnd->RepaintTaken();
     // The frame is made now, so that only what changed in it is repainted and copied to the
-    // screen, and painted at once: the request has woken this thread already, and a paint left
-    // for later would wake it once more for every frame.
+    // screen, and painted at once: a paint left for later would take the event loop round once
+    // more for every frame.
     if (m_pGame && isVisible() && !isMinimized()) {
         repaint(m_pGame->PrepareFrame(devicePixelRatioF()));
         NoteFieldLine();
@@ -494,12 +483,10 @@ void CMathwall2Dlg::ReleaseGame() {
     if (!m_pGame) {
         return;
     }
-    // Clearing the running flag ends the loop; the release waits until the thread is out of
-    // it, a stage-clear wait included, before the table and the surfaces go.
+    // A stage-clear wait under way ends with the loop: its stage is never set up.
+    m_passTimer.stop();
+    m_loop.reset();
     m_pGame->ReleaseSurface();
-    if (m_pThread.joinable()) {
-        m_pThread.join();
-    }
     m_dlgKeypad.DestroyWindow();
     m_dlgStatus.DestroyWindow();
     m_pGame->ReleaseResources();

@@ -3,20 +3,20 @@
 #include <QDialog>
 #include <QTimer>
 #include <memory>
-#include <thread>
+#include <optional>
 
 #include "app/key_filter.h"
 #include "app/qt_window.h"
 #include "app/status_dlg.h"
 #include "app/sub_dlg.h"
 #include "game/game_field.h"
+#include "game/game_loop.h"
 
 namespace app {
 
-// The main window: it shows the field, owns the game, its loop thread and the two companion
-// windows, routes input into the game and the game's notifications back out, and asks before
-// quitting. The loop thread only steps the game and asks for repaints; everything else runs on
-// the window thread.
+// The main window: it shows the field, owns the game, the timer that runs the game loop's
+// passes and the two companion windows, routes input into the game and the game's
+// notifications back out, and asks before quitting.
 class CMathwall2Dlg final : public QDialog {
     Q_OBJECT
 
@@ -34,7 +34,6 @@ class CMathwall2Dlg final : public QDialog {
     [[nodiscard]] QString StatusLine() const;
 
   protected:
-    void customEvent(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
@@ -48,11 +47,9 @@ class CMathwall2Dlg final : public QDialog {
     bool nativeEvent(const QByteArray& eventType, void* pMessage, qintptr* pResult) override;
 
   private:
-    // The window tests reach the game, its thread, the companions and the handlers through
-    // this, which they define.
+    // The window tests reach the game, its loop, the companions and the handlers through this,
+    // which they define.
     friend class MainDlgTestAccess;
-    // The loop thread runs the game this window owns.
-    friend unsigned GameLoopThreadProc(void* pParam);
 
     void OnKeyDown(unsigned nChar);
     void OnOK();
@@ -66,8 +63,10 @@ class CMathwall2Dlg final : public QDialog {
     // From now on the status line is drawn by this window over the field, at the place of its
     // own window, which stays hidden.
     void ShowStatusInField();
-    // The game loop asked for a repaint.
+    // The game asked for a repaint.
     void OnRepaintRequest();
+    // One pass of the game loop, then the timer set for the next.
+    void OnPass();
     void OnInitDialog();
     // Takes in the question line of the frame just made, and announces a change; a block newly
     // selected has its question spoken.
@@ -80,7 +79,7 @@ class CMathwall2Dlg final : public QDialog {
     void ShowCompanions();
     void CreateStatus();
     void CreateKeypad();
-    // Stops the loop thread, then lets go of the game and the companion windows, in that order.
+    // Stops the game loop, then lets go of the game and the companion windows, in that order.
     void ReleaseGame();
     void TakeKeyboardBack();
     // Moves the keypad and the status line to their places against this window.
@@ -89,10 +88,13 @@ class CMathwall2Dlg final : public QDialog {
     // from then on if it is not where it was asked to go.
     void CheckStatusPlacement();
 
-    std::thread m_pThread;
     CSubDlg m_dlgKeypad;
     CStatusDlg m_dlgStatus;
     std::unique_ptr<game::CGameField> m_pGame;
+    std::optional<game::GameLoop> m_loop;  // while there is a game
+    // Single-shot, set by each pass for the next: a pass takes as long as it takes, and the next
+    // follows the wait it asked for, with no catching up.
+    QTimer m_passTimer;
     KeyFilter m_keyFilter;
     bool m_bAsking = false;  // the quit question is open
     bool m_bPainted = false;
@@ -106,12 +108,5 @@ class CMathwall2Dlg final : public QDialog {
     QTimer m_placementCheck;
     int m_nMisplaced = 0;  // placement checks in a row that found the status line out of place
 };
-
-// The main window, for the loop thread and the termination handler; set once before the loop
-// thread starts and never cleared.
-extern std::atomic<CMathwall2Dlg*> g_pMainDlg;
-
-// The game-loop thread's procedure, started with the main window.
-unsigned GameLoopThreadProc(void* pParam);
 
 }  // namespace app

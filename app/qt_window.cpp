@@ -1,42 +1,32 @@
 #include "app/qt_window.h"
 
-#include <QCoreApplication>
-
-#include "app/handoff.h"
-#include "app/window_message.h"
+#include <QMetaObject>
 
 namespace app {
 
-QtWindow::QtWindow(QWidget* pWidget)
-    : m_pWidget(pWidget), m_nWidth(pWidget->width()), m_nHeight(pWidget->height()) {}
-
 platform::Size QtWindow::ClientSize() const {
-    return {m_nWidth, m_nHeight};
+    return {m_size.width(), m_size.height()};
 }
 
 bool QtWindow::Exists() const {
-    std::lock_guard lock(m_mutex);
     return m_pWidget != nullptr;
 }
 
 void QtWindow::Post(unsigned nMsg, std::uintptr_t wParam, std::intptr_t lParam) {
-    std::lock_guard lock(m_mutex);
     if (m_pWidget != nullptr) {
-        auto* pEvent = new WindowMessageEvent(nMsg, wParam, lParam);
-        HandOver(pEvent);
-        QCoreApplication::postEvent(m_pWidget, pEvent);
+        QMetaObject::invokeMethod(
+            m_pWidget,
+            [onMessage = m_onMessage, nMsg, wParam, lParam] { onMessage(nMsg, wParam, lParam); },
+            Qt::QueuedConnection);
     }
 }
 
 void QtWindow::RequestRepaint() {
-    if (m_bRepaintPending.exchange(true)) {
+    if (m_pWidget == nullptr || m_bRepaintPending) {
         return;
     }
-    std::lock_guard lock(m_mutex);
-    if (m_pWidget != nullptr) {
-        // The call is dropped if the widget goes first.
-        emit m_repaintRelay.Requested();
-    }
+    m_bRepaintPending = true;
+    QMetaObject::invokeMethod(m_pWidget, m_repaint, Qt::QueuedConnection);
 }
 
 void QtWindow::RepaintTaken() {
@@ -44,12 +34,10 @@ void QtWindow::RepaintTaken() {
 }
 
 void QtWindow::SetClientSize(QSize size) {
-    m_nWidth = size.width();
-    m_nHeight = size.height();
+    m_size = size;
 }
 
 void QtWindow::Detach() {
-    std::lock_guard lock(m_mutex);
     m_pWidget = nullptr;
 }
 

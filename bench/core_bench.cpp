@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "game/game_field.h"
-#include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_window.h"
 #include "platform/random.h"
 
@@ -13,10 +12,8 @@ namespace {
 // that every step scans the whole table.
 struct BenchGame {
     BenchGame() : pWindow(std::make_shared<platform::FakeWindow>()), game(pWindow) {
-        auto lock = game.LockState();
         game.m_nStage = 8;
     }
-    platform::FakeClock clock;
     std::shared_ptr<platform::FakeWindow> pWindow;
     game::CGameField game;
 };
@@ -26,7 +23,6 @@ void BM_Step50Blocks(benchmark::State& state) {
     bench.game.SetupStage();
     for (auto _ : state) {
         bench.game.Step();
-        auto lock = bench.game.LockState();
         // Keep the ball in the open space below the rows and above the paddle's band.
         if (bench.game.m_nBallY < 260 || bench.game.m_nBallY > 370) {
             bench.game.m_nBallY = 300;

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "game/game_field.h"
-#include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_window.h"
 #include "render/background.h"
 
@@ -16,23 +15,17 @@ namespace {
 // The 50-block stage with a selected question, as a frame looks late in the game.
 struct BenchGame {
     BenchGame() : pWindow(std::make_shared<platform::FakeWindow>()), game(pWindow) {
-        {
-            auto lock = game.LockState();
-            game.m_nStage = 8;
-        }
+        game.m_nStage = 8;
         game.InitSurface();
         game.PrepareDrawing();
-        auto lock = game.LockState();
         game.m_nSelected = 7;
         game.m_pBlocks[7].nEntered = 1;
     }
     // Moves the ball on within the open space below the rows, as a step would.
     void MoveBall() {
-        auto lock = game.LockState();
         game.m_nBallX = 40 + (game.m_nBallX + 5 - 40) % 600;
         game.m_nBallY = 260 + (game.m_nBallY + 5 - 260) % 100;
     }
-    platform::FakeClock clock;
     std::shared_ptr<platform::FakeWindow> pWindow;
     game::CGameField game;
 };

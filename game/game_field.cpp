@@ -1,5 +1,6 @@
 #include "game/game_field.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "game/constants.h"
@@ -27,31 +28,8 @@ CGameField::CGameField(platform::WindowHandle hWnd)
          QStringLiteral("Yu Gothic"), QStringLiteral("Meiryo"), QStringLiteral("monospace")});
 }
 
-CGameField::LoopScope::LoopScope(CGameField& game) : m_game(game) {
-    std::lock_guard lock(m_game.m_loopLock);
-    ++m_game.m_nLoopThreads;
-}
-
-CGameField::LoopScope::~LoopScope() {
-    {
-        std::lock_guard lock(m_game.m_loopLock);
-        --m_game.m_nLoopThreads;
-    }
-    m_game.m_loopLeft.notify_all();
-}
-
 void CGameField::StopAndFreeBlocks() {
-    {
-        std::lock_guard lock(m_lock);
-        m_bStopped = true;
-        m_bRunning = 0;
-    }
-    // The loop thread finishes its pass first, a stage-clear wait included.
-    {
-        std::unique_lock lock(m_loopLock);
-        m_loopLeft.wait(lock, [this] { return m_nLoopThreads == 0; });
-    }
-    std::lock_guard lock(m_lock);
+    m_bRunning = 0;
     if (m_pBlocks) {
         m_nBlockCount = 0;
         m_pBlocks.reset();
@@ -61,40 +39,13 @@ void CGameField::StopAndFreeBlocks() {
 void CGameField::ReleaseResources() {
     CSoundPlayer::StopAll();
     ReleaseSoundPlayer();
-    std::lock_guard lock(m_lock);
     m_pSound = nullptr;
 }
 
-CGameField::StateLock::StateLock(CGameField& game) : m_game(game), m_lock(game.m_lock) {}
-
-CGameField::StateLock::~StateLock() {
-    if (m_lock.owns_lock()) {
-        unlock();
-    }
-}
-
-void CGameField::StateLock::lock() {
-    m_lock.lock();
-}
-
-void CGameField::StateLock::unlock() {
-    // Most steps have nothing to send, and taking over an empty outbox costs a step a sixth more.
-    const bool bSends = !m_game.m_outbox.Empty();
-    m_lock.unlock();
-    if (!bSends) {
-        return;
-    }
-    const std::lock_guard send(m_game.m_sendLock);
-    {
-        // Swapped rather than moved, so that neither outbox allocates again once it has room.
-        const std::lock_guard state(m_game.m_lock);
-        m_game.m_sending.Swap(m_game.m_outbox);
-    }
-    m_game.m_sending.SendAndClear(*m_game.m_hWnd);
-}
-
 void CGameField::NotifyStatus(int nCode, int nValue) {
-    m_outbox.Notify(nCode, nValue);
+    if (m_hWnd->Exists()) {
+        m_hWnd->Post(WM_GAME_STATUS, static_cast<std::uintptr_t>(nCode), nValue);
+    }
 }
 
 void CGameField::NotifyStage(int nStage) {

@@ -5,15 +5,11 @@
 #include <QImage>
 #include <QRegion>
 #include <QString>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "game/block_info.h"
 #include "game/constants.h"
-#include "game/outbox.h"
 #include "game/sound_player.h"
 #include "platform/window.h"
 
@@ -22,17 +18,8 @@ class QPainter;
 namespace game {
 
 // The whole state of one game: field, ball, paddle, blocks with their questions and typed
-// answers, stage and level, and the surfaces the field is drawn on.
-//
-// Threads: the window thread builds the object, paints, and feeds mouse and keyboard input;
-// the game-loop thread calls Step and the keyboard paddle moves once per pass. m_lock guards
-// the fields marked so; each public operation takes it for its own length, and Step drops it
-// for the stage-clear wait. A new background is decoded outside the lock and swapped in under
-// it, so that reading a picture never stalls a paint. What an operation has to tell the window
-// and to play it gathers under the lock and sends after letting go of it. The loop thread holds
-// a LoopScope while it runs its loop; StopAndFreeBlocks clears m_bRunning, waits until no
-// LoopScope is left, and only then frees the table. A stop made while the loop thread sets up
-// a stage stands: m_bStopped keeps any later SetupStage from setting m_bRunning again.
+// answers, stage and level, and the surfaces the field is drawn on. Everything runs on the
+// window thread: the game loop's passes, painting, and mouse and keyboard input take turns.
 class CGameField {
   public:
     explicit CGameField(platform::WindowHandle hWnd);
@@ -40,26 +27,18 @@ class CGameField {
     CGameField& operator=(const CGameField&) = delete;
     ~CGameField() = default;
 
-    // Marks the game-loop thread as inside its loop for the scope's lifetime.
-    class LoopScope {
-      public:
-        explicit LoopScope(CGameField& game);
-        ~LoopScope();
-        LoopScope(const LoopScope&) = delete;
-        LoopScope& operator=(const LoopScope&) = delete;
-
-      private:
-        CGameField& m_game;
-    };
-
     // Life cycle.
     void StopAndFreeBlocks();
     void ReleaseResources();
 
     // Stage set-up: level, block layout, questions, ball back at its start.
     void SetupStage();
-    // One frame of ball motion, collisions, lost ball and stage end. Loop thread only.
+    // One frame of ball motion, collisions and lost ball. A step that finds no block left
+    // marks the stage cleared and leaves the rest to StartNextStage, which the game loop calls
+    // once the stage-clear wait is over.
     void Step();
+    // The next stage: its number, its background and its set-up.
+    void StartNextStage();
 
     // Input.
     void MovePaddleByKey(int nKey);
@@ -82,24 +61,19 @@ class CGameField {
     QRegion PrepareFrame(qreal dRatio);
     void PaintTo(QPainter& painter);
     // The question line as the last frame made draws it; empty while no block is selected.
-    // Window thread only.
     [[nodiscard]] const QString& ShownQuestion() const;
     // The block whose question that is, or -1.
     [[nodiscard]] int ShownSelection() const;
     void ReleaseSurface();
 
-    // Takes the state lock, for reading or changing the fields below from outside.
-    [[nodiscard]] std::unique_lock<std::mutex> LockState() const {
-        return std::unique_lock(m_lock);
-    }
-
     const platform::WindowHandle m_hWnd;
     const int m_nWidth;  // the field's logical size: the window's client size at construction
     const int m_nHeight;
 
-    std::atomic<int> m_bRunning{0};  // the game loop keeps running while set
+    int m_bRunning = 0;  // the game loop keeps running while set
+    // Set by the step that found no block left, until the next stage is set up.
+    int m_bStageCleared = 0;
 
-    // Guarded by m_lock.
     int m_nBlockCount = 40;  // blocks of this stage, 0 to MAX_BLOCKS
     // MAX_BLOCKS records, allocated once; null once freed.
     std::unique_ptr<BlockInfo[]> m_pBlocks;  // NOLINT(*-avoid-c-arrays)
@@ -124,7 +98,7 @@ class CGameField {
     QImage m_hBgBitmap;
     std::uint64_t m_nBackgroundSerial = 0;  // counts the backgrounds swapped in
 
-    // Window thread only: the back buffer every frame is composed in, m_nWidth x m_nHeight.
+    // The back buffer every frame is composed in, m_nWidth x m_nHeight.
     QImage m_hBackBitmap;
 
   private:
@@ -142,17 +116,16 @@ class CGameField {
     // Draws the frame, or where pArea is given, what of it lies in that area, to which the
     // painter is clipped. Returns whether the frame shows a complete answer to the selected
     // question.
-    bool RenderFrameLocked(QPainter& painter, const QRegion* pArea);
+    bool DrawFrame(QPainter& painter, const QRegion* pArea);
     // Redraws in the back buffer what changed since it was last drawn; returns that area.
-    QRegion RecomposeLocked();
+    QRegion Recompose();
     void DrawBackground(QPainter& painter) const;
     void DrawPaddle(QPainter& painter, const QRegion* pArea) const;
     void DrawBlocks(QPainter& painter, const QRegion* pArea) const;
     void DrawBall(QPainter& painter) const;
     bool DrawQuestion(QPainter& painter, const QRegion* pArea) const;
-    void SetupStageLocked();
-    void CheckAnswerLocked();
-    // Gathered in m_outbox, for the StateLock held to send.
+    void CheckAnswer();
+    // Posted to the window while it exists.
     void NotifyStage(int nStage);
     void NotifyLevel(int nLevel);
     void NotifyCorrect();
@@ -160,36 +133,6 @@ class CGameField {
     void NotifyStatus(int nCode, int nValue);
     // The selected block, or null when none is selected or the table is gone.
     [[nodiscard]] BlockInfo* SelectedBlock() const;
-
-    // Holds m_lock as a unique_lock does; each time it lets go, it sends what m_outbox gathered
-    // meanwhile. Every operation that notifies or plays holds m_lock through one. Operations on
-    // the window thread and the loop thread send in the order they held m_lock: the first to
-    // send takes, under m_sendLock, what every operation before it gathered, so that a cue asked
-    // for later is never played before one asked for earlier and cut off by it.
-    class StateLock {
-      public:
-        explicit StateLock(CGameField& game);
-        ~StateLock();
-        StateLock(const StateLock&) = delete;
-        StateLock& operator=(const StateLock&) = delete;
-
-        void lock();
-        void unlock();
-
-      private:
-        CGameField& m_game;
-        std::unique_lock<std::mutex> m_lock;
-    };
-
-    mutable std::mutex m_lock;
-    bool m_bStopped = false;  // guarded by m_lock: a stop is under way or done
-    COutbox m_outbox;         // guarded by m_lock
-    std::mutex m_sendLock;    // taken before m_lock, never while holding it
-    COutbox m_sending;        // guarded by m_sendLock: what is being sent
-
-    std::mutex m_loopLock;
-    std::condition_variable m_loopLeft;
-    int m_nLoopThreads = 0;  // guarded by m_loopLock
 };
 
 }  // namespace game

@@ -8,7 +8,6 @@
 namespace game {
 
 void CGameField::MovePaddleByKey(int nKey) {
-    std::lock_guard lock(m_lock);
     if (nKey == static_cast<int>(kVkLeft)) {
         m_nPaddleX -= kPaddleStep;
         if (m_nPaddleX < 0) {
@@ -23,27 +22,23 @@ void CGameField::MovePaddleByKey(int nKey) {
 }
 
 void CGameField::MovePaddleToMouse(int x, int /*y*/) {
-    {
-        std::lock_guard lock(m_lock);
-        // Before the first paint there is no scale to map the pointer with.
-        if (m_dScaleX > 0.0) {
-            // Clamped in double: a pointer far outside the field must not overflow an int.
-            const double dLeft = std::trunc(x / m_dScaleX) - kPaddleWidth / 2.0;
-            const double dMax = m_nWidth - kPaddleWidth;
-            if (dLeft < 0.0) {
-                m_nPaddleX = 0;
-            } else if (dLeft > dMax) {
-                m_nPaddleX = m_nWidth - kPaddleWidth;
-            } else {
-                m_nPaddleX = static_cast<int>(dLeft);
-            }
+    // Before the first paint there is no scale to map the pointer with.
+    if (m_dScaleX > 0.0) {
+        // Clamped in double: a pointer far outside the field must not overflow an int.
+        const double dLeft = std::trunc(x / m_dScaleX) - kPaddleWidth / 2.0;
+        const double dMax = m_nWidth - kPaddleWidth;
+        if (dLeft < 0.0) {
+            m_nPaddleX = 0;
+        } else if (dLeft > dMax) {
+            m_nPaddleX = m_nWidth - kPaddleWidth;
+        } else {
+            m_nPaddleX = static_cast<int>(dLeft);
         }
     }
     m_hWnd->RequestRepaint();
 }
 
 void CGameField::OnKey(unsigned nChar) {
-    const StateLock lock(*this);
     // The Pause key acts with or without a selected block, so that a pause can always end.
     if (nChar == kVkPause) {
         g_bUserPause = g_bUserPause ? 0 : 1;
@@ -65,13 +60,13 @@ void CGameField::OnKey(unsigned nChar) {
             ++pBlock->nEntered;
         }
     } else if (nChar == kVkReturn || nChar == kVkSeparator) {
-        CheckAnswerLocked();
+        CheckAnswer();
     } else if (nChar == kVkBack || nChar == kVkSubtract) {
         pBlock->nEntered = 0;
     }
 }
 
-void CGameField::CheckAnswerLocked() {
+void CGameField::CheckAnswer() {
     BlockInfo* pBlock = SelectedBlock();
     if (pBlock == nullptr || pBlock->nEntered != pBlock->nDigits) {
         return;
@@ -84,11 +79,11 @@ void CGameField::CheckAnswerLocked() {
         pBlock->bAlive = 0;
         m_nSelected = -1;
         NotifyCorrect();
-        m_outbox.Play(m_pSound, &CSoundPlayer::PlayCorrect);
+        m_pSound->PlayCorrect();
     } else {
         pBlock->nEntered = 0;
         NotifyWrong();
-        m_outbox.Play(m_pSound, &CSoundPlayer::PlayWrong);
+        m_pSound->PlayWrong();
     }
 }
 

@@ -75,11 +75,6 @@ int DigitCount(int nAnswer) {
 }  // namespace
 
 void CGameField::SetupStage() {
-    const StateLock lock(*this);
-    SetupStageLocked();
-}
-
-void CGameField::SetupStageLocked() {
     if (!m_pBlocks) {
         return;
     }
@@ -121,10 +116,9 @@ void CGameField::SetupStageLocked() {
         block.anDigit = {0, 0, 0};
     }
 
+    m_bStageCleared = 0;
     m_bBallRight = 1;
-    if (!m_bStopped) {
-        m_bRunning = 1;
-    }
+    m_bRunning = 1;
     m_bBallDown = 0;
     m_nBallX = kBallStartX;
     m_nBallY = kBallStartY;

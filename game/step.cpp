@@ -1,12 +1,9 @@
 #include "game/constants.h"
 #include "game/game_field.h"
-#include "platform/clock.h"
 
 namespace game {
 
 void CGameField::Step() {
-    StateLock lock(*this);
-
     m_nBallX += m_bBallRight ? kBallSpeed : -kBallSpeed;
     m_nBallY += m_bBallDown ? kBallSpeed : -kBallSpeed;
     const int x = m_nBallX;
@@ -23,7 +20,7 @@ void CGameField::Step() {
     } else if (y + kBallSize >= m_nPaddleY && y <= m_nPaddleY + kPaddleHeight &&
                x + kBallSize >= m_nPaddleX && x <= m_nPaddleX + kPaddleWidth) {
         m_bBallDown = 0;
-        m_outbox.Play(m_pSound, &CSoundPlayer::PlayPaddle);
+        m_pSound->PlayPaddle();
     }
 
     const int nMiddleY = y + kBallSize / 2;  // the ball's middle row, where side hits count
@@ -63,7 +60,7 @@ void CGameField::Step() {
             pPrevious->nEntered = 0;
         }
         m_nSelected = nHit;
-        m_outbox.Play(m_pSound, &CSoundPlayer::PlayHit);
+        m_pSound->PlayHit();
     }
 
     if (y + kBallSize > m_nHeight) {
@@ -71,23 +68,19 @@ void CGameField::Step() {
             m_nBallY -= kBallSpeed;
             m_bBallDown = 0;
         } else {
-            SetupStageLocked();
+            SetupStage();
         }
         return;
     }
-    if (nDead != m_nBlockCount) {
-        return;
+    if (nDead == m_nBlockCount) {
+        m_bStageCleared = 1;
     }
+}
 
-    // Stage cleared. The window goes on painting and taking input during the wait.
-    lock.unlock();
-    platform::Clock().Sleep(kStageClearWait);
-    lock.lock();
+void CGameField::StartNextStage() {
     ++m_nStage;
-    lock.unlock();
     LoadBackground();
-    lock.lock();
-    SetupStageLocked();
+    SetupStage();
 }
 
 }  // namespace game

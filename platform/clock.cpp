@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 namespace platform {
 namespace {
@@ -13,9 +12,6 @@ class SystemClock final : public IClock {
         const auto since = std::chrono::steady_clock::now().time_since_epoch();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
         return static_cast<std::uint32_t>(ms);
-    }
-    void Sleep(int nMilliseconds) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(nMilliseconds));
     }
 };
 

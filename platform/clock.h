@@ -4,14 +4,12 @@
 
 namespace platform {
 
-// Tick count and blocking waits. The process has one clock; tests put a fake in its place.
+// The tick count. The process has one clock; tests put a fake in its place.
 class IClock {
   public:
     virtual ~IClock() = default;
     // Milliseconds since an arbitrary start; wraps around like a 32-bit counter.
     [[nodiscard]] virtual std::uint32_t TickCount() = 0;
-    // Blocks the calling thread, and only it, for nMilliseconds.
-    virtual void Sleep(int nMilliseconds) = 0;
 };
 
 // The clock in use: the system's unless another has been installed.

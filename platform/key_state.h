@@ -1,12 +1,11 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 
 namespace platform {
 
 // Which keys are held down, by virtual-key code. The window side records presses and
-// releases; the game loop polls it from its own thread. Tests press keys on it directly.
+// releases; the game loop polls it. Tests press keys on it directly.
 class KeyStateTable {
   public:
     static constexpr int kKeyCount = 256;
@@ -18,7 +17,7 @@ class KeyStateTable {
     void ReleaseAll();
 
   private:
-    std::array<std::atomic<bool>, kKeyCount> m_abDown{};
+    std::array<bool, kKeyCount> m_abDown{};
 };
 
 // The process's key table.

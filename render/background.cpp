@@ -66,15 +66,7 @@ QImage ComposeBackground(int nStage, int nWidth, int nHeight) {
 namespace game {
 
 void CGameField::LoadBackground() {
-    int nStage = 0;
-    {
-        std::lock_guard lock(m_lock);
-        nStage = m_nStage;
-    }
-    // Reading and scaling the picture happen outside the lock, so painting goes on meanwhile.
-    QImage background = render::ComposeBackground(nStage, m_nWidth, m_nHeight);
-    std::lock_guard lock(m_lock);
-    m_hBgBitmap = std::move(background);
+    m_hBgBitmap = render::ComposeBackground(m_nStage, m_nWidth, m_nHeight);
     ++m_nBackgroundSerial;
 }
 

@@ -24,11 +24,10 @@ bool Reaches(const QRegion* pArea, const QRect& box) {
 }  // namespace
 
 void CGameField::RenderFrame(QPainter& painter) {
-    std::lock_guard lock(m_lock);
-    RenderFrameLocked(painter, nullptr);
+    DrawFrame(painter, nullptr);
 }
 
-bool CGameField::RenderFrameLocked(QPainter& painter, const QRegion* pArea) {
+bool CGameField::DrawFrame(QPainter& painter, const QRegion* pArea) {
     DrawBackground(painter);
     DrawPaddle(painter, pArea);
     DrawBlocks(painter, pArea);
@@ -132,7 +131,7 @@ CGameField::FrameState::Look CGameField::FrameState::LookOf(const CGameField& ga
     return look;
 }
 
-QRegion CGameField::RecomposeLocked() {
+QRegion CGameField::Recompose() {
     FrameState& frame = *m_pFrame;
     const FrameState::Look look = frame.LookOf(*this);
     const FrameState::Look& shown = frame.shown;
@@ -169,7 +168,7 @@ QRegion CGameField::RecomposeLocked() {
     }
     QPainter painter(&m_hBackBitmap);
     painter.setClipRegion(changed);
-    frame.bShownComplete = RenderFrameLocked(painter, &changed);
+    frame.bShownComplete = DrawFrame(painter, &changed);
     return changed;
 }
 

@@ -17,7 +17,7 @@
 
 namespace game {
 
-// Window thread only, like the back buffer it describes.
+// What the drawing keeps from frame to frame, beside the back buffer it describes.
 struct CGameField::FrameState {
     // What a frame shows, as far as it decides which pixels differ from another frame.
     struct Look {
@@ -33,7 +33,7 @@ struct CGameField::FrameState {
 
     FrameState(QRect band, QColor ballFill) : ball(kBallSize, ballFill), questionBand(band) {}
 
-    // What the game shows now. The caller holds the game's m_lock.
+    // What the game shows now.
     [[nodiscard]] Look LookOf(const CGameField& game) const;
     // The question line's font as drawn, fitted the first time it is asked for.
     const QFont& QuestionFont(const QFont& asked) {

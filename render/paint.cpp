@@ -9,16 +9,12 @@ namespace game {
 
 QRegion CGameField::PrepareFrame(qreal dRatio) {
     const platform::Size client = m_hWnd->ClientSize();
-    QRegion composed;
-    {
-        std::lock_guard lock(m_lock);
-        m_dScaleX = static_cast<double>(client.nWidth) / m_nWidth;
-        m_dScaleY = static_cast<double>(client.nHeight) / m_nHeight;
-        if (m_hBackBitmap.isNull()) {
-            return {};
-        }
-        composed = RecomposeLocked();
+    m_dScaleX = static_cast<double>(client.nWidth) / m_nWidth;
+    m_dScaleY = static_cast<double>(client.nHeight) / m_nHeight;
+    if (m_hBackBitmap.isNull()) {
+        return {};
     }
+    const QRegion composed = Recompose();
     FrameState& frame = *m_pFrame;
     // The stretch works in the target's own pixels, so a high-density screen gets a sharp frame.
     frame.preparedPixels = QSize(qRound(client.nWidth * dRatio), qRound(client.nHeight * dRatio));

@@ -31,7 +31,6 @@ void CGameField::ReleaseSurface() {
     }
     m_pFrame.reset();
     m_hBackBitmap = QImage();
-    std::lock_guard lock(m_lock);
     m_hBgBitmap = QImage();
     ++m_nBackgroundSerial;
 }

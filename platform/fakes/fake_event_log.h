@@ -1,9 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -14,20 +12,8 @@ namespace platform {
 class FakeEventLog {
   public:
     void Add(const std::string& strEvent) {
-        std::function<void(const std::string&)> hook;
-        {
-            std::lock_guard lock(m_mutex);
-            m_events.push_back(strEvent);
-            hook = m_hook;
-        }
-        if (hook) {
-            hook(strEvent);
-        }
-    }
-    // From now on hook also sees each event, on the thread that gives it, as it is given.
-    void SetHook(std::function<void(const std::string&)> hook) {
         std::lock_guard lock(m_mutex);
-        m_hook = std::move(hook);
+        m_events.push_back(strEvent);
     }
     [[nodiscard]] std::vector<std::string> Events() const {
         std::lock_guard lock(m_mutex);
@@ -41,7 +27,6 @@ class FakeEventLog {
   private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_events;
-    std::function<void(const std::string&)> m_hook;
 };
 
 }  // namespace platform

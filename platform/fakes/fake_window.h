@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "platform/fakes/fake_event_log.h"
@@ -18,7 +17,6 @@ struct PostedMessage {
 
 // A window that records what was posted to it and can be destroyed. It records whatever it is
 // given, also once destroyed: whether the program should have posted is for the tests to judge.
-// Thread-safe.
 class FakeWindow final : public IWindow {
   public:
     explicit FakeWindow(Size size = {684, 441}) : m_size(size) {}
@@ -38,7 +36,6 @@ class FakeWindow final : public IWindow {
     [[nodiscard]] int RepaintRequests() const;
 
   private:
-    mutable std::mutex m_mutex;
     Size m_size;
     bool m_bExists = true;
     std::vector<PostedMessage> m_messages;

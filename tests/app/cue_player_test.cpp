@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/cue_files.h"
@@ -130,34 +131,16 @@ TEST_F(CuePlayerTest, UnknownResourceLeavesTheCuePlaying) {
     EXPECT_EQ(m_device.Transcript(), "open paddle:all");
 }
 
-struct OrderCase {
-    const char* pszName;
-    // Who asks first, and for which cue; the other thread asks second.
-    bool bLoopThreadFirst;
-    int nFirst;
-    int nSecond;
-};
-
-// The loop thread asks for the hit and paddle cues, the window thread for the answers' cues;
-// whichever asks last is heard, even while the player is busy and takes neither at once.
-TEST_F(CuePlayerTest, TheLaterRequestWinsWhicheverThreadMadeIt) {
-    for (const OrderCase& order : {OrderCase{"paddle on the loop thread, then the chime", true,
-                                             IDR_WAVE_PADDLE, IDR_WAVE_CORRECT},
-                                   OrderCase{"the buzz, then a hit on the loop thread", false,
-                                             IDR_WAVE_WRONG, IDR_WAVE_HIT}}) {
-        SCOPED_TRACE(order.pszName);
+// Whichever cue is asked for last is heard, even while the player is busy and takes neither of
+// the two at once.
+TEST_F(CuePlayerTest, TheLaterRequestWins) {
+    for (const auto& [nFirst, nSecond] :
+         {std::pair{IDR_WAVE_PADDLE, IDR_WAVE_CORRECT}, std::pair{IDR_WAVE_WRONG, IDR_WAVE_HIT}}) {
+        SCOPED_TRACE(Name(nSecond));
         PlayHeld(IDR_WAVE_CORRECT);
-        const auto onLoopThread = [this](int nResource) {
-            std::thread([this, nResource] { m_pPlayer->Play(nResource); }).join();
-        };
-        if (order.bLoopThreadFirst) {
-            onLoopThread(order.nFirst);
-            m_pPlayer->Play(order.nSecond);
-        } else {
-            m_pPlayer->Play(order.nFirst);
-            onLoopThread(order.nSecond);
-        }
-        FinishWith("correct:part flush " + Name(order.nSecond) + ":all");
+        m_pPlayer->Play(nFirst);
+        m_pPlayer->Play(nSecond);
+        FinishWith("correct:part flush " + Name(nSecond) + ":all");
     }
 }
 

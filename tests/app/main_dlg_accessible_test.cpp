@@ -43,7 +43,6 @@ class MainDlgAccessibleTest : public testing::Test {
     // Block nBlock asks 7 + 5 and is selected, as when the ball hits it.
     void SelectSevenPlusFive(int nBlock) {
         game::CGameField& game = *Dlg().Game();
-        auto lock = game.LockState();
         game.m_nSelected = nBlock;
         game::BlockInfo& block = game.m_pBlocks[static_cast<std::size_t>(nBlock)];
         block.bAlive = 1;
@@ -57,10 +56,7 @@ class MainDlgAccessibleTest : public testing::Test {
     // Stage nStage + 1 begins.
     void BeginStage(int nStage) {
         game::CGameField& game = *Dlg().Game();
-        {
-            auto lock = game.LockState();
-            game.m_nStage = nStage;
-        }
+        game.m_nStage = nStage;
         game.SetupStage();
     }
     void Type(Qt::Key key) { QTest::keyClick(m_pDlg.get(), key); }

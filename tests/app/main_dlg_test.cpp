@@ -15,10 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
-#include <thread>
 
 #include "app/main_dlg.h"
-#include "app/window_message.h"
 #include "app/window_placement.h"
 #include "game/constants.h"
 #include "game/globals.h"
@@ -84,7 +82,6 @@ class MainDlgTest : public testing::Test {
     // Selects block 3 with the given answer.
     void Select(int nAnswer, int nDigits) {
         game::CGameField& game = *Dlg().Game();
-        auto lock = game.LockState();
         game.m_nSelected = 3;
         game::BlockInfo& block = game.m_pBlocks[3];
         block.nAnswer = nAnswer;
@@ -93,7 +90,6 @@ class MainDlgTest : public testing::Test {
     }
     std::vector<int> Entry() {
         const game::CGameField& game = *Dlg().Game();
-        auto lock = game.LockState();
         const game::BlockInfo& block = game.m_pBlocks[3];
         return {block.anDigit.begin(), block.anDigit.begin() + block.nEntered};
     }
@@ -197,14 +193,16 @@ TEST_F(MainDlgTest, StatusLineFollowsTheGame) {
     auto* pText = Dlg().Status().findChild<QLabel*>(QStringLiteral("1015"));
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(pText->text(), QStringLiteral("Stage:1, Level:1, 正解:0, 不正解:0"));
+    platform::IWindow& window = *Dlg().Game()->m_hWnd;
     for (const auto& [wParam, lParam] :
          std::vector<std::pair<std::uintptr_t, std::intptr_t>>{{2, 0}, {2, 0}, {3, 0}, {0, 5}}) {
-        QApplication::postEvent(m_pDlg.get(),
-                                new app::WindowMessageEvent(game::WM_GAME_STATUS, wParam, lParam));
+        window.Post(game::WM_GAME_STATUS, wParam, lParam);
     }
+    EXPECT_EQ(pText->text(), QStringLiteral("Stage:1, Level:1, 正解:0, 不正解:0"))
+        << "changed before the operation that posted was over";
     Pump();
     EXPECT_EQ(pText->text(), QStringLiteral("Stage:5, Level:1, 正解:2, 不正解:1"));
-    QApplication::postEvent(m_pDlg.get(), new app::WindowMessageEvent(game::WM_GAME_STATUS, 4, 9));
+    window.Post(game::WM_GAME_STATUS, 4, 9);
     Pump();
     EXPECT_EQ(pText->text(), QStringLiteral("Stage:5, Level:1, 正解:2, 不正解:1"));
 }
@@ -243,13 +241,10 @@ TEST_F(MainDlgTest, CloseButtonHidesTheKeypadAndTheMouseSteers) {
 TEST_F(MainDlgTest, NoResumesTheGameWhereItStood) {
     int nBallX = 0;
     int nBallLater = 0;
-    const auto ballX = [this] {
-        auto lock = Dlg().Game()->LockState();
-        return Dlg().Game()->m_nBallX;
-    };
+    const auto ballX = [this] { return Dlg().Game()->m_nBallX; };
     AnswerQuestion(QMessageBox::No, [&] {
         nBallX = ballX();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Pump(200);
         nBallLater = ballX();
     });
     Dlg().OnCancel();
@@ -271,7 +266,7 @@ TEST_F(MainDlgTest, YesReleasesEverythingInOrder) {
     Key(m_pDlg.get(), Qt::Key_Escape);
     EXPECT_FALSE(m_pDlg->isVisible());
     EXPECT_EQ(Dlg().Game(), nullptr);
-    EXPECT_FALSE(Dlg().LoopThreadJoinable());
+    EXPECT_FALSE(Dlg().LoopRunning());
     EXPECT_FALSE(Dlg().Keypad().IsWindow());
     EXPECT_FALSE(Dlg().Status().IsWindow());
     EXPECT_EQ(m_pDlg->result(), QDialog::Accepted);
@@ -524,7 +519,7 @@ TEST_F(MainDlgTest, TheFieldShowsTheStatusLineWhereItsWindowCannotBePlaced) {
         }
     }
     EXPECT_GT(nText, 30);
-    QApplication::postEvent(m_pDlg.get(), new app::WindowMessageEvent(game::WM_GAME_STATUS, 2, 0));
+    Dlg().Game()->m_hWnd->Post(game::WM_GAME_STATUS, 2, 0);
     Pump();
     EXPECT_NE(m_pDlg->grab().toImage().copy(line), shown.copy(line));
 }

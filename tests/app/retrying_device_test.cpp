@@ -52,13 +52,13 @@ TEST(RetryingDeviceTest, OpensAgainOnlyOnceTheDelayHasPassedSinceAFailure) {
         SCOPED_TRACE(retry.pszName);
         platform::FakeClock clock;
         for (int nTicks : retry.before) {
-            clock.Sleep(nTicks);
+            clock.Advance(nTicks);
         }
         test::FakePcmDevice inner({});
         inner.SetOpens(retry.opens);
         app::RetryingDevice device(inner.Device());
         for (const Step& step : retry.steps) {
-            clock.Sleep(step.nMilliseconds);
+            clock.Advance(step.nMilliseconds);
             EXPECT_EQ(device.Open(), step.bOpens);
             EXPECT_EQ(inner.Transcript(), step.pszTranscript);
         }

@@ -1,13 +1,12 @@
 // Plays a fixed run of cues through the program's sound output, for a recording to check:
-// the hit, the paddle cutting it off, the chime, and the buzz cutting off the chime. The cues
-// are asked for from a thread of their own, as the game's loop thread does.
+// the hit, the paddle cutting it off, the chime, and the buzz cutting off the chime, asked for
+// on the thread of the event loop, as the game asks for them.
 //   sound_driver
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QTimer>
 #include <array>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "app/resources.h"
 #include "app/sound_backend.h"
@@ -31,28 +30,26 @@ int main(int argc, char** argv) {
     const std::unique_ptr<platform::ISoundOutput> pOutput = app::MakeSoundOutput();
     platform::InstallSoundOutput(pOutput.get());
 
-    std::thread loop([&application] {
-        struct Step {
-            std::chrono::milliseconds pause;
-            int nResource;
-        };
-        constexpr std::array<Step, 4> kSteps{{
-            {200ms, game::IDR_WAVE_HIT},
-            {600ms, game::IDR_WAVE_PADDLE},
-            {600ms, game::IDR_WAVE_CORRECT},
-            {600ms, game::IDR_WAVE_WRONG},
-        }};
-        for (const Step& step : kSteps) {
-            std::this_thread::sleep_for(step.pause);
-            platform::SoundOutput().Play(step.nResource);
-        }
-        // The buzz sounds to its end before the program ends.
-        std::this_thread::sleep_for(1200ms);
-        // By name, so that no functor made on this thread is read on the other.
-        QMetaObject::invokeMethod(&application, "quit", Qt::QueuedConnection);
-    });
+    struct Step {
+        std::chrono::milliseconds pause;
+        int nResource;
+    };
+    constexpr std::array<Step, 4> kSteps{{
+        {200ms, game::IDR_WAVE_HIT},
+        {600ms, game::IDR_WAVE_PADDLE},
+        {600ms, game::IDR_WAVE_CORRECT},
+        {600ms, game::IDR_WAVE_WRONG},
+    }};
+    std::chrono::milliseconds at{0};
+    for (const Step& step : kSteps) {
+        at += step.pause;
+        QTimer::singleShot(at, Qt::PreciseTimer, &application, [nResource = step.nResource] {
+            platform::SoundOutput().Play(nResource);
+        });
+    }
+    // The buzz sounds to its end before the program ends.
+    QTimer::singleShot(at + 1200ms, Qt::PreciseTimer, &application, &QCoreApplication::quit);
     const int nExit = QCoreApplication::exec();
-    loop.join();
     platform::InstallSoundOutput(nullptr);
     return nExit;
 }

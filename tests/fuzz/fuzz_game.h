@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "game/game_field.h"
-#include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_sound_output.h"
 #include "platform/fakes/fake_window.h"
 
@@ -11,10 +10,9 @@ namespace fuzz {
 
 class InputReader;
 
-// One game for one fuzz input, on a fake clock (the stage-clear wait passes at once), fake
-// sound and a fake window of the field's size, with the random numbers seeded from the input.
-// The game is ended as the program ends it, and what outlives a game is put back, so that no
-// input sees what another one left.
+// One game for one fuzz input, with fake sound and a fake window of the field's size, the random
+// numbers seeded from the input. The game is ended as the program ends it, and what outlives a
+// game is put back, so that no input sees what another one left.
 class FuzzGame {
   public:
     explicit FuzzGame(InputReader& input);
@@ -26,7 +24,6 @@ class FuzzGame {
     [[nodiscard]] platform::FakeWindow& Window() { return *m_pWindow; }
 
   private:
-    const platform::FakeClock m_clock;
     const platform::FakeSoundOutput m_sound;
     std::shared_ptr<platform::FakeWindow> m_pWindow;
     std::unique_ptr<game::CGameField> m_pGame;

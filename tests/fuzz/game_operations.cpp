@@ -32,11 +32,8 @@ constexpr std::array kScales{0.0, 1.0,    2.0,   1.0 / 684.0,
 // Types the selected block's answer, or a wrong one.
 void Answer(CGameField& game, bool bRight) {
     int nAnswer = -1;
-    {
-        auto lock = game.LockState();
-        if (game.m_nSelected >= 0 && game.m_nSelected < game.m_nBlockCount) {
-            nAnswer = game.m_pBlocks[static_cast<std::size_t>(game.m_nSelected)].nAnswer;
-        }
+    if (game.m_nSelected >= 0 && game.m_nSelected < game.m_nBlockCount) {
+        nAnswer = game.m_pBlocks[static_cast<std::size_t>(game.m_nSelected)].nAnswer;
     }
     if (nAnswer < 0) {
         return;
@@ -53,7 +50,6 @@ void Answer(CGameField& game, bool bRight) {
 }  // namespace
 
 void CheckInvariants(const CGameField& game) {
-    auto lock = game.LockState();
     FUZZ_CHECK(game.m_pBlocks != nullptr);
     FUZZ_CHECK(game.m_nPaddleX >= 0 && game.m_nPaddleX <= game.m_nWidth - game::kPaddleWidth);
     FUZZ_CHECK(game.m_nBallX % game::kBallSpeed == 0 && game.m_nBallY % game::kBallSpeed == 0);
@@ -94,7 +90,6 @@ void Operate(CGameField& game, InputReader& input) {
         case 7: {
             const double dScale = input.Choose(2) == 0 ? kScales[input.Choose(kScales.size())]
                                                        : input.Take<std::uint16_t>() / 1024.0;
-            auto lock = game.LockState();
             game.m_dScaleX = dScale;
             game.m_dScaleY = dScale;
             break;
@@ -102,17 +97,18 @@ void Operate(CGameField& game, InputReader& input) {
         case 8:
         case 9:
         case 10:
+            // The game loop starts the next stage once the stage-clear wait is over.
             for (int n = input.InRange(1, 200); n > 0; --n) {
                 game.Step();
+                if (game.m_bStageCleared) {
+                    game.StartNextStage();
+                }
             }
             break;
         case 11: {
             // The stage only grows in play, by one for each stage cleared.
             const int nStage = input.InRange(0, 10'000);
-            {
-                auto lock = game.LockState();
-                game.m_nStage = nStage;
-            }
+            game.m_nStage = nStage;
             game.SetupStage();
             break;
         }

@@ -44,12 +44,9 @@ QImage PaintOnto(CGameField& game, platform::Size size, qreal dRatio, Qt::Global
 }
 
 void CheckFrame(CGameField& game, platform::Size size) {
-    {
-        auto lock = game.LockState();
-        FUZZ_CHECK(game.m_dScaleX == static_cast<double>(size.nWidth) / game.m_nWidth);
-        FUZZ_CHECK(game.m_dScaleY == static_cast<double>(size.nHeight) / game.m_nHeight);
-        FUZZ_CHECK(game.m_nSelected >= 0 || game.ShownQuestion().isEmpty());
-    }
+    FUZZ_CHECK(game.m_dScaleX == static_cast<double>(size.nWidth) / game.m_nWidth);
+    FUZZ_CHECK(game.m_dScaleY == static_cast<double>(size.nHeight) / game.m_nHeight);
+    FUZZ_CHECK(game.m_nSelected >= 0 || game.ShownQuestion().isEmpty());
     QImage whole(game.m_hBackBitmap.size(), QImage::Format_RGB32);
     {
         QPainter painter(&whole);

@@ -60,7 +60,6 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
     g_pGame = new game::CGameField(std::make_shared<platform::FakeWindow>());
     const InDirectory inDirectory;
     g_pGame->LoadBackground();
-    auto lock = g_pGame->LockState();
     g_gradient = g_pGame->m_hBgBitmap;
     return 0;
 }
@@ -75,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     FUZZ_CHECK(!bUsable || picture.format() == QImage::Format_RGB32);
     FUZZ_CHECK(picture.width() <= field.width() && picture.height() <= field.height());
 
-    auto lock = g_pGame->LockState();
     const QImage& background = g_pGame->m_hBgBitmap;
     // A usable picture covers the field; without one, the gradient is the single column.
     FUZZ_CHECK(background.width() == (bUsable ? g_pGame->m_nWidth : 1));

@@ -19,17 +19,10 @@ class InputTest : public test::GameFixture {
         MakeGame();
         SetupStage(0);
     }
-    void SetPaddle(int x) {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nPaddleX = x;
-    }
-    void SetScale(double dScale) {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_dScaleX = dScale;
-    }
+    void SetPaddle(int x) { m_pGame->m_nPaddleX = x; }
+    void SetScale(double dScale) { m_pGame->m_dScaleX = dScale; }
     // Block 3 selected with the question 7 + 5, as after the first hit of a new game.
     void SelectSevenPlusFive() {
-        auto lock = m_pGame->LockState();
         game::BlockInfo& b = Block(3);
         b.nOp = game::OP_ADD;
         b.nOperand1 = 7;
@@ -40,7 +33,6 @@ class InputTest : public test::GameFixture {
     }
     void SelectAnswer(int nAnswer) {
         SelectSevenPlusFive();
-        auto lock = m_pGame->LockState();
         Block(3).nAnswer = nAnswer;
         Block(3).nDigits = static_cast<int>(std::to_string(nAnswer).size());
     }

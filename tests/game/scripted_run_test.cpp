@@ -53,8 +53,6 @@ TEST_F(ScriptedRunTest, ClearsTheFirstThreeStages) {
     EXPECT_EQ(count(game::IDR_WAVE_WRONG), nWrong);
     EXPECT_GE(count(game::IDR_WAVE_HIT), nRight);
     EXPECT_GT(count(game::IDR_WAVE_PADDLE), 0);
-    const std::vector<int> sleeps = m_clock.Sleeps();
-    EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), game::kStageClearWait), 3);
     EXPECT_EQ(m_pGame->m_nBlockCount, 20);
     EXPECT_EQ(m_pGame->m_nLevel, 2);
 }

@@ -91,14 +91,8 @@ struct Tally {
 
 class SoakTest : public test::GameFixture {
   protected:
-    [[nodiscard]] int Stage() const {
-        auto lock = m_pGame->LockState();
-        return m_pGame->m_nStage;
-    }
-    [[nodiscard]] int BlockCount() const {
-        auto lock = m_pGame->LockState();
-        return m_pGame->m_nBlockCount;
-    }
+    [[nodiscard]] int Stage() const { return m_pGame->m_nStage; }
+    [[nodiscard]] int BlockCount() const { return m_pGame->m_nBlockCount; }
 };
 
 // The player clears kStages stages, answering every fifth question wrong first and letting
@@ -123,13 +117,10 @@ TEST_F(SoakTest, PlaysStagesWithFlatHeapAndMatchingCounts) {
     int nPaintedStage = -1;
     int nPaints = 0;
     const auto paint = [&] {
-        {
-            auto lock = m_pGame->LockState();
-            if (m_pGame->m_nStage == nPaintedStage || m_pGame->m_nSelected < 0) {
-                return;
-            }
-            nPaintedStage = m_pGame->m_nStage;
+        if (m_pGame->m_nStage == nPaintedStage || m_pGame->m_nSelected < 0) {
+            return;
         }
+        nPaintedStage = m_pGame->m_nStage;
         QPainter painter(&window);
         m_pGame->PaintTo(painter);
         ++nPaints;
@@ -164,8 +155,6 @@ TEST_F(SoakTest, PlaysStagesWithFlatHeapAndMatchingCounts) {
     EXPECT_EQ(nLostEarly, 1);
     EXPECT_EQ(tally.nRestarts, player.LostBalls() - nLostEarly);
     EXPECT_EQ(tally.nSetups, 1 + kStages + tally.nRestarts);
-    const std::vector<int> sleeps = m_clock.Sleeps();
-    EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), game::kStageClearWait), kStages);
 
     // Answers: what the player typed, what the window was told, what was heard.
     EXPECT_EQ(tally.nRight, player.RightAnswers());

@@ -41,10 +41,7 @@ TEST_F(StageSetupTest, LevelAndBlockCountFollowTheStage) {
                                {21, 4, 50},
                                {400, 4, 50}}) {
         SCOPED_TRACE(row.nStage);
-        {
-            auto lock = m_pGame->LockState();
-            m_pGame->m_nStage = row.nStage;
-        }
+        m_pGame->m_nStage = row.nStage;
         m_pGame->SetupStage();
         EXPECT_EQ(m_pGame->m_nLevel, row.nLevel);
         EXPECT_EQ(m_pGame->m_nBlockCount, row.nBlocks);
@@ -60,13 +57,10 @@ TEST_F(StageSetupTest, LevelAndBlockCountFollowTheStage) {
 
 TEST_F(StageSetupTest, FirstStageStartsTheGame) {
     MakeGame();
-    {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nPaddleX = 123;
-        m_pGame->m_nSelected = 4;
-        m_pGame->m_nBallX = 300;
-        m_pGame->m_bBallDown = 1;
-    }
+    m_pGame->m_nPaddleX = 123;
+    m_pGame->m_nSelected = 4;
+    m_pGame->m_nBallX = 300;
+    m_pGame->m_bBallDown = 1;
     game::g_nFrameDelay = 7;
     m_pGame->SetupStage();
     EXPECT_EQ(m_pGame->m_bRunning, 1);
@@ -251,13 +245,10 @@ TEST_F(StageSetupTest, QuestionsHoldTheirRulesForManySeeds) {
 TEST_F(StageSetupTest, RestartingAStageDrawsNewQuestions) {
     MakeGame();
     SetupStage(4);
-    {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nPaddleX = 250;
-        m_pGame->m_nSelected = 2;
-        Block(2).nEntered = 2;
-        Block(5).bAlive = 0;
-    }
+    m_pGame->m_nPaddleX = 250;
+    m_pGame->m_nSelected = 2;
+    Block(2).nEntered = 2;
+    Block(5).bAlive = 0;
     std::vector<int> before;
     before.reserve(static_cast<std::size_t>(m_pGame->m_nBlockCount));
     for (int i = 0; i < m_pGame->m_nBlockCount; ++i) {

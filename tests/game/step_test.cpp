@@ -31,13 +31,9 @@ void PrintTo(const Ball& b, std::ostream* os) {
 class StepTest : public test::GameFixture {
   protected:
     [[nodiscard]] Ball BallNow() const {
-        auto lock = m_pGame->LockState();
         return {m_pGame->m_nBallX, m_pGame->m_nBallY, m_pGame->m_bBallRight, m_pGame->m_bBallDown};
     }
-    void SetPaddle(int x) {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nPaddleX = x;
-    }
+    void SetPaddle(int x) { m_pGame->m_nPaddleX = x; }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) {
             m_pGame->Step();
@@ -272,21 +268,15 @@ TEST_F(StepTest, GapLeftByARemovedBlock) {
     MakeGame();
     SetupStage(2);
     ASSERT_EQ(m_pGame->m_nBlockCount, 20);
-    {
-        auto lock = m_pGame->LockState();
-        Block(13).bAlive = 0;
-        m_pGame->m_nSelected = 14;
-        Block(14).nEntered = 1;
-    }
+    Block(13).bAlive = 0;
+    m_pGame->m_nSelected = 14;
+    Block(14).nEntered = 1;
     PlaceBall(205, 200, true, false);
     Steps(11);
     EXPECT_EQ(BallNow(), (Ball{260, 145, 0, 0}));
     EXPECT_EQ(m_pGame->m_nSelected, 14);
     EXPECT_EQ(Block(14).nEntered, 0);
-    {
-        auto lock = m_pGame->LockState();
-        Block(14).nEntered = 2;
-    }
+    Block(14).nEntered = 2;
     m_pGame->Step();
     EXPECT_EQ(BallNow(), (Ball{255, 140, 0, 1}));
     EXPECT_EQ(m_pGame->m_nSelected, 3);
@@ -299,11 +289,8 @@ TEST_F(StepTest, SecondHitOnTheSelectedBlockEmptiesItsEntry) {
     SetupStage(0);
     KeepOnly({1});
     PlaceBall(75, 95, true, true);  // bottom edge meets block 1's top in the next step
-    {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nSelected = 1;
-        Block(1).nEntered = 1;
-    }
+    m_pGame->m_nSelected = 1;
+    Block(1).nEntered = 1;
     m_pGame->Step();
     EXPECT_EQ(m_pGame->m_nSelected, 1);
     EXPECT_EQ(Block(1).nEntered, 0);
@@ -349,10 +336,7 @@ TEST_F(StepTest, LostBallRestartsTheStageFromTheThird) {
     MakeGame();
     SetupStage(2);
     KeepOnly({});  // even with no block left: a lost ball restarts, it does not clear
-    {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nSelected = 4;
-    }
+    m_pGame->m_nSelected = 4;
     PlaceBall(500, 420, true, true);
     m_pGame->Step();
     EXPECT_EQ(BallNow(), (Ball{40, 380, 1, 0}));
@@ -362,18 +346,25 @@ TEST_F(StepTest, LostBallRestartsTheStageFromTheThird) {
     EXPECT_EQ(Block(19).bAlive, 1);
     EXPECT_THAT(StatusMessages(), ElementsAre(test::Status(game::STATUS_STAGE, 3),
                                               test::Status(game::STATUS_LEVEL, 1)));
-    EXPECT_THAT(m_clock.Sleeps(), IsEmpty());
+    EXPECT_EQ(m_pGame->m_bStageCleared, 0);
 }
 
-TEST_F(StepTest, ClearedStageWaitsThenStartsTheNext) {
+// The step that finds no block left marks the stage cleared and changes nothing else; the next
+// stage comes with StartNextStage.
+TEST_F(StepTest, ClearedStageThenTheNext) {
     MakeGame();
     SetupStage(0);
     KeepOnly({});
     PlaceBall(500, 420, true, true);  // lost in the same step: the first stage bounces first
     m_pGame->Step();
-    EXPECT_THAT(m_clock.Sleeps(), IsEmpty());
+    EXPECT_EQ(m_pGame->m_bStageCleared, 0);
     m_pGame->Step();
-    EXPECT_THAT(m_clock.Sleeps(), ElementsAre(3000));
+    EXPECT_EQ(m_pGame->m_bStageCleared, 1);
+    EXPECT_EQ(m_pGame->m_nStage, 0);
+    EXPECT_EQ(BallNow(), (Ball{510, 415, 1, 0}));
+    EXPECT_THAT(StatusMessages(), IsEmpty());
+    m_pGame->StartNextStage();
+    EXPECT_EQ(m_pGame->m_bStageCleared, 0);
     EXPECT_EQ(m_pGame->m_nStage, 1);
     EXPECT_EQ(BallNow(), (Ball{40, 380, 1, 0}));
     EXPECT_EQ(m_pGame->m_nBlockCount, 10);
@@ -381,21 +372,6 @@ TEST_F(StepTest, ClearedStageWaitsThenStartsTheNext) {
     EXPECT_THAT(StatusMessages(), ElementsAre(test::Status(game::STATUS_STAGE, 2),
                                               test::Status(game::STATUS_LEVEL, 1)));
     EXPECT_EQ(m_pGame->m_bRunning, 1);
-}
-
-// The paddle cue of the step that clears the stage sounds as the ball bounces, not once the
-// wait is over; the new stage is told of after the wait.
-TEST_F(StepTest, TheClearingStepsCueSoundsBeforeTheWait) {
-    MakeGame();
-    SetupStage(0);
-    KeepOnly({});
-    PlaceBall(295, 375, true, true);
-    std::vector<std::string> beforeWait;
-    m_clock.SetSleepHook([this, &beforeWait](int /*nMilliseconds*/) { beforeWait = Events(); });
-    m_pGame->Step();
-    m_clock.SetSleepHook({});
-    EXPECT_THAT(beforeWait, ElementsAre("play " + std::to_string(IDR_WAVE_PADDLE)));
-    EXPECT_EQ(Events().size(), 3U);
 }
 
 // Stage pictures are looked for in the current directory: an empty one gives the gradients.
@@ -418,6 +394,7 @@ TEST_F(StageBackgroundTest, AClearedStageShowsTheBackgroundOfTheNext) {
     EXPECT_EQ(FieldBackground().pixel(0, 0), qRgb(200, 255, 200));  // the first stage's green
     KeepOnly({});
     m_pGame->Step();
+    m_pGame->StartNextStage();
     ASSERT_EQ(m_pGame->m_nStage, 1);
     EXPECT_EQ(FieldBackground().pixel(0, 0), qRgb(200, 200, 255));  // the second stage's blue
     EXPECT_EQ(FieldBackground().pixel(683, 440), qRgb(100, 100, 255));
@@ -427,10 +404,7 @@ TEST_F(StageBackgroundTest, ARestartedStageKeepsItsBackground) {
     SetupStage(2);
     QImage shown(684, 441, QImage::Format_RGB32);
     shown.fill(Qt::magenta);
-    {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_hBgBitmap = shown;
-    }
+    m_pGame->m_hBgBitmap = shown;
     PlaceBall(500, 420, true, true);
     m_pGame->Step();
     ASSERT_EQ(BallNow(), (Ball{40, 380, 1, 0}));  // the stage started again

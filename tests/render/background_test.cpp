@@ -38,10 +38,7 @@ class BackgroundTest : public test::GameFixture {
     void TearDown() override { QDir::setCurrent(m_strPrevious); }
 
     QImage BackgroundOfStage(int nStage) {
-        {
-            auto lock = m_pGame->LockState();
-            m_pGame->m_nStage = nStage;
-        }
+        m_pGame->m_nStage = nStage;
         m_pGame->LoadBackground();
         return FieldBackground();
     }

@@ -29,10 +29,7 @@ class FrameTest : public test::GameFixture {
         m_pGame->RenderFrame(painter);
         return frame;
     }
-    void Select(int i) {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nSelected = i;
-    }
+    void Select(int i) { m_pGame->m_nSelected = i; }
     [[nodiscard]] QFont QuestionFont() const { return render::FittedFont(m_pGame->m_hFont); }
     // Pure red pixels in the question line's band.
     static int RedInQuestionBand(const QImage& frame) {
@@ -48,10 +45,7 @@ class FrameTest : public test::GameFixture {
 
 TEST_F(FrameTest, BlocksPaddleAndBall) {
     PlaceBall(100, 300, true, false);
-    {
-        auto lock = m_pGame->LockState();
-        Block(2).bAlive = 0;
-    }
+    Block(2).bAlive = 0;
     Select(3);
     const QImage frame = Render();
     const QImage background = FieldBackground();
@@ -218,12 +212,9 @@ TEST(QuestionFontTest, TheCellIsTheLargestThatFitsTheHeightInAnyFamily) {
 // Every pixel of the line stays the line's red where the ball lies under it, the ball's black
 // outline included.
 TEST_F(FrameTest, QuestionLineCoversTheBall) {
-    {
-        auto lock = m_pGame->LockState();
-        Block(3).nOp = game::OP_MUL;
-        Block(3).nOperand1 = 88;
-        Block(3).nOperand2 = 88;
-    }
+    Block(3).nOp = game::OP_MUL;
+    Block(3).nOperand1 = 88;
+    Block(3).nOperand2 = 88;
     Select(3);
     PlaceBall(600, 300, true, false);
     const QImage line = Render();

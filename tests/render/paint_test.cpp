@@ -83,12 +83,9 @@ TEST_F(PaintTest, AnySizeIsCoveredWhole) {
 TEST_F(PaintTest, CheckIsAskedAfterThePaintThatShowsTheLastDigit) {
     Paint({684, 441});
     EXPECT_EQ(Checks(), 0);
-    {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nSelected = 3;
-        Block(3).nAnswer = 12;
-        Block(3).nDigits = 2;
-    }
+    m_pGame->m_nSelected = 3;
+    Block(3).nAnswer = 12;
+    Block(3).nDigits = 2;
     Paint({684, 441});
     EXPECT_EQ(Checks(), 0);
     m_pGame->OnKey('1');
@@ -104,12 +101,9 @@ TEST_F(PaintTest, CheckIsAskedAfterThePaintThatShowsTheLastDigit) {
 }
 
 TEST_F(PaintTest, NoCheckIsAskedOfAWindowThatIsGone) {
-    {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nSelected = 3;
-        Block(3).nAnswer = 7;
-        Block(3).nDigits = 1;
-    }
+    m_pGame->m_nSelected = 3;
+    Block(3).nAnswer = 7;
+    Block(3).nDigits = 1;
     m_pGame->OnKey('7');
     m_pWindow->Destroy();
     Paint({684, 441});

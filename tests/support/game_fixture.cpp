@@ -29,23 +29,18 @@ game::CGameField& GameFixture::MakeGame(platform::Size size) {
 }
 
 void GameFixture::SetupStage(int nStage) {
-    {
-        auto lock = m_pGame->LockState();
-        m_pGame->m_nStage = nStage;
-    }
+    m_pGame->m_nStage = nStage;
     m_pGame->SetupStage();
     ForgetOutput();
 }
 
 void GameFixture::KeepOnly(const std::vector<int>& blocks) {
-    auto lock = m_pGame->LockState();
     for (int i = 0; i < m_pGame->m_nBlockCount; ++i) {
         Block(i).bAlive = std::find(blocks.begin(), blocks.end(), i) != blocks.end() ? 1 : 0;
     }
 }
 
 void GameFixture::PlaceBall(int x, int y, bool bRight, bool bDown) {
-    auto lock = m_pGame->LockState();
     m_pGame->m_nBallX = x;
     m_pGame->m_nBallY = y;
     m_pGame->m_bBallRight = bRight ? 1 : 0;
@@ -63,7 +58,6 @@ game::BlockInfo& GameFixture::Block(int i) const {
 }
 
 QImage GameFixture::FieldBackground() const {
-    auto lock = m_pGame->LockState();
     // Scaled without smoothing, a column repeats exactly.
     return m_pGame->m_hBgBitmap.scaled(m_pGame->m_nWidth, m_pGame->m_nHeight);
 }

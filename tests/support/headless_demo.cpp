@@ -7,8 +7,6 @@
 
 #include "game/constants.h"
 #include "game/game_field.h"
-#include "platform/clock.h"
-#include "platform/fakes/fake_clock.h"
 #include "platform/fakes/fake_window.h"
 #include "platform/random.h"
 #include "tests/support/headless_player.h"
@@ -23,7 +21,6 @@ int main(int argc, char** argv) {
         nStages = std::clamp(std::atoi(argv[1]), 1, 100);
     }
 
-    const platform::FakeClock clock;  // the stage-clear waits pass at once
     platform::SeedRandom(static_cast<unsigned>(std::time(nullptr)));
     auto pWindow = std::make_shared<platform::FakeWindow>();
     game::CGameField game(pWindow);

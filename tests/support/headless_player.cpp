@@ -19,6 +19,9 @@ HeadlessPlayer::HeadlessPlayer(game::CGameField& game, PlayerOptions options)
 void HeadlessPlayer::Frame(const std::function<void()>& afterStep) {
     Steer();
     m_game.Step();
+    if (m_game.m_bStageCleared) {
+        m_game.StartNextStage();
+    }
     if (afterStep) {
         afterStep();
     }
@@ -28,11 +31,8 @@ void HeadlessPlayer::Frame(const std::function<void()>& afterStep) {
 
 bool HeadlessPlayer::PlayUntilStage(int nStage, int nMaxFrames) {
     while (m_nFrames < nMaxFrames) {
-        {
-            auto lock = m_game.LockState();
-            if (m_game.m_nStage >= nStage) {
-                return true;
-            }
+        if (m_game.m_nStage >= nStage) {
+            return true;
         }
         Frame();
     }
@@ -46,21 +46,18 @@ void HeadlessPlayer::Steer() {
     int nextY = 0;
     bool bRight = false;
     bool bDown = false;
-    {
-        auto lock = m_game.LockState();
-        // The pointer maps one to one onto the field, as in a window of the field's size.
-        m_game.m_dScaleX = 1.0;
-        x = m_game.m_nBallX;
-        bRight = m_game.m_bBallRight != 0;
-        bDown = m_game.m_bBallDown != 0;
-        nextY = m_game.m_nBallY + (bDown ? game::kBallSpeed : -game::kBallSpeed);
-        if (!bDown) {
-            m_bLetting = false;
-        } else if (!m_bLetting && nextY >= nCatch && LetFallLocked()) {
-            m_bLetting = true;
-            m_nLostStage = m_game.m_nStage;
-            ++m_nLost;
-        }
+    // The pointer maps one to one onto the field, as in a window of the field's size.
+    m_game.m_dScaleX = 1.0;
+    x = m_game.m_nBallX;
+    bRight = m_game.m_bBallRight != 0;
+    bDown = m_game.m_bBallDown != 0;
+    nextY = m_game.m_nBallY + (bDown ? game::kBallSpeed : -game::kBallSpeed);
+    if (!bDown) {
+        m_bLetting = false;
+    } else if (!m_bLetting && nextY >= nCatch && LetFall()) {
+        m_bLetting = true;
+        m_nLostStage = m_game.m_nStage;
+        ++m_nLost;
     }
     const int nextX = x + (bRight ? game::kBallSpeed : -game::kBallSpeed);
     int nPointer = 0;
@@ -73,7 +70,7 @@ void HeadlessPlayer::Steer() {
     m_game.MovePaddleToMouse(nPointer, 0);
 }
 
-bool HeadlessPlayer::LetFallLocked() const {
+bool HeadlessPlayer::LetFall() const {
     const int nStage = m_game.m_nStage;
     if (m_options.nLoseEvery <= 0 || nStage % m_options.nLoseEvery != 0 || nStage == m_nLostStage) {
         return false;
@@ -87,14 +84,11 @@ bool HeadlessPlayer::LetFallLocked() const {
 
 void HeadlessPlayer::Answer() {
     int nAnswer = 0;
-    {
-        auto lock = m_game.LockState();
-        if (m_game.m_nSelected < 0 ||
-            m_game.m_pBlocks[static_cast<std::size_t>(m_game.m_nSelected)].nEntered != 0) {
-            return;
-        }
-        nAnswer = m_game.m_pBlocks[static_cast<std::size_t>(m_game.m_nSelected)].nAnswer;
+    if (m_game.m_nSelected < 0 ||
+        m_game.m_pBlocks[static_cast<std::size_t>(m_game.m_nSelected)].nEntered != 0) {
+        return;
     }
+    nAnswer = m_game.m_pBlocks[static_cast<std::size_t>(m_game.m_nSelected)].nAnswer;
     bool bWrong = false;
     if (!m_bWrongTried) {
         ++m_nQuestions;

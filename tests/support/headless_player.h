@@ -26,7 +26,8 @@ class HeadlessPlayer {
     explicit HeadlessPlayer(game::CGameField& game, PlayerOptions options = {});
 
     // Steers, steps the game once, then answers as the window would before the next frame;
-    // afterStep runs between the step and the answer, where the window paints.
+    // afterStep runs between the step and the answer, where the window paints. A cleared stage
+    // is followed by the next at once: the game loop's wait between them is its own.
     void Frame(const std::function<void()>& afterStep = {});
     // Plays until m_nStage reaches nStage; false if that takes more than nMaxFrames.
     bool PlayUntilStage(int nStage, int nMaxFrames);
@@ -39,8 +40,8 @@ class HeadlessPlayer {
   private:
     void Steer();
     void Answer();
-    // Whether the ball coming down now is the one to let fall. Under the state lock.
-    [[nodiscard]] bool LetFallLocked() const;
+    // Whether the ball coming down now is the one to let fall.
+    [[nodiscard]] bool LetFall() const;
 
     game::CGameField& m_game;
     PlayerOptions m_options;

@@ -6,15 +6,15 @@
 
 namespace app {
 
-// The window tests' way into a main window: its game and loop thread, its two companions, and
-// the handlers the window system would call.
+// The window tests' way into a main window: its game and the timer of its loop, its two
+// companions, and the handlers the window system would call.
 class MainDlgTestAccess {
   public:
     explicit MainDlgTestAccess(CMathwall2Dlg& dlg) : m_dlg(dlg) {}
 
     // Null once the player has quit.
     [[nodiscard]] game::CGameField* Game() const { return m_dlg.m_pGame.get(); }
-    [[nodiscard]] bool LoopThreadJoinable() const { return m_dlg.m_pThread.joinable(); }
+    [[nodiscard]] bool LoopRunning() const { return m_dlg.m_passTimer.isActive(); }
     [[nodiscard]] CSubDlg& Keypad() const { return m_dlg.m_dlgKeypad; }
     [[nodiscard]] CStatusDlg& Status() const { return m_dlg.m_dlgStatus; }
 
