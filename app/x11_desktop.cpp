@@ -128,8 +128,11 @@ class ActivationRequestFilter final : public QAbstractNativeEventFilter {
   public:
     explicit ActivationRequestFilter(xcb_atom_t activeWindow) : m_activeWindow(activeWindow) {}
 
-    bool nativeEventFilter(const QByteArray& eventType, void* pMessage,
-                           qintptr* /*pResult*/) override {
+    // Qt's reader thread hands the event over through a queue of its own, whose ordering a
+    // ThreadSanitizer build cannot see, as Qt is not built with it.
+    __attribute__((no_sanitize("thread"))) bool nativeEventFilter(const QByteArray& eventType,
+                                                                  void* pMessage,
+                                                                  qintptr* /*pResult*/) override {
         if (eventType != "xcb_generic_event_t") {
             return false;
         }
