@@ -20,7 +20,6 @@
 #include "app/program_icon.h"
 #include "app/spoken_line.h"
 #include "app/strings.h"
-#include "app/virtual_keys.h"
 #include "app/window_placement.h"
 #include "app/x11_desktop.h"
 #include "game/constants.h"
@@ -239,7 +238,8 @@ void CMathwall2Dlg::paintEvent(QPaintEvent* pEvent) {
 
 void CMathwall2Dlg::CreateStatus() {
     m_dlgStatus.Create(this);
-    m_keyFilter.AddWindow(&m_dlgStatus);
+    m_keyFilter.AddWindow(&m_dlgStatus,
+                          [this](const QKeyEvent& event) { return m_dlgStatus.KeepsKey(event); });
 }
 
 void CMathwall2Dlg::CreateKeypad() {
@@ -247,7 +247,8 @@ void CMathwall2Dlg::CreateKeypad() {
     m_dlgKeypad.m_hMainWnd = this;
     m_dlgKeypad.m_pGame = m_pGame.get();
     m_dlgKeypad.hide();
-    m_keyFilter.AddWindow(&m_dlgKeypad);
+    m_keyFilter.AddWindow(&m_dlgKeypad,
+                          [this](const QKeyEvent& event) { return m_dlgKeypad.KeepsKey(event); });
     RepositionChildren();
 }
 
@@ -270,23 +271,24 @@ void CMathwall2Dlg::ShowCompanions() {
     m_dlgKeypad.show();
 }
 
-void CMathwall2Dlg::keyPressEvent(QKeyEvent* pEvent) {
-    switch (pEvent->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            OnOK();
-            return;
-        case Qt::Key_Escape:
+void CMathwall2Dlg::OnGameKey(const GameKey& key) {
+    switch (key.action) {
+        case GameAction::Quit:
             reject();
             return;
-        case Qt::Key_F1:
+        case GameAction::About:
             OnAbout();
             return;
-        case Qt::Key_F2:
+        case GameAction::ReadAloud:
             ReadAloud();
             return;
         default:
-            OnKeyDown(VirtualKeyOf(*pEvent));
+            // Enter is the dialog's OK command; the keypad's separator, which also checks, is not.
+            if (key.nCode == game::kVkReturn) {
+                OnOK();
+            } else {
+                OnKeyDown(key.nCode);
+            }
             return;
     }
 }

@@ -35,7 +35,6 @@ class CMathwall2Dlg final : public QDialog {
 
   protected:
     void paintEvent(QPaintEvent* pEvent) override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
@@ -51,6 +50,8 @@ class CMathwall2Dlg final : public QDialog {
     // which they define.
     friend class MainDlgTestAccess;
 
+    // A game key typed into any of the program's windows.
+    void OnGameKey(const GameKey& key);
     void OnKeyDown(unsigned nChar);
     void OnOK();
     void OnCancel();
@@ -95,7 +96,7 @@ class CMathwall2Dlg final : public QDialog {
     // Single-shot, set by each pass for the next: a pass takes as long as it takes, and the next
     // follows the wait it asked for, with no catching up.
     QTimer m_passTimer;
-    KeyFilter m_keyFilter;
+    KeyFilter m_keyFilter{[this](const GameKey& key) { OnGameKey(key); }};
     bool m_bAsking = false;  // the quit question is open
     bool m_bPainted = false;
     bool m_bCompanionsDue = false;  // shown, and the companions are to follow the next paint

@@ -136,6 +136,11 @@ void CStatusDlg::ApplyColourKey() {
     }
 }
 
+bool CStatusDlg::KeepsKey(const QKeyEvent& event) {
+    const int nKey = event.key();
+    return nKey == Qt::Key_Return || nKey == Qt::Key_Enter || nKey == Qt::Key_Escape;
+}
+
 void CStatusDlg::keyPressEvent(QKeyEvent* pEvent) {
     // Enter is the window's OK command, which closes it for the rest of the run.
     if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {

@@ -7,6 +7,8 @@
 class QLabel;
 class QPainter;
 
+class QKeyEvent;
+
 namespace app {
 
 // The status line over the field's top-left corner: black text, and everything white in the
@@ -21,6 +23,9 @@ class CStatusDlg final : public QDialog {
     void Create(QWidget* pParent);
     void DestroyWindow();
     [[nodiscard]] bool IsWindow() const { return m_bCreated; }
+    // Enter and Escape, which the window handles itself while it has the keyboard; the game's
+    // other keys go on to the game.
+    [[nodiscard]] static bool KeepsKey(const QKeyEvent& event);
 
     // Rewrites the line from the four counters.
     void UpdateStatusText();

@@ -68,9 +68,6 @@ CSubDlg::CSubDlg() {
 }
 
 void CSubDlg::Create(QWidget* pParent) {
-    // A Wayland compositor gives the keyboard to every window it maps, and no program can hand
-    // it back: the game's keys typed while the keypad has it go on to the main window.
-    m_bPassesKeys = IsWaylandPlatform(QGuiApplication::platformName());
     setFont(DialogFont());
     setParent(pParent, Qt::Tool | Qt::FramelessWindowHint);
     // Never shown as a caption; it names the window for assistive tools and test drivers.
@@ -106,6 +103,7 @@ void CSubDlg::OnInitDialog() {
         if (button.nKey == 0) {
             pButton->setAccessibleName(Text(kszCloseKeypad));
         }
+        pButton->installEventFilter(this);
         const unsigned nKey = button.nKey;
         connect(pButton, &QPushButton::clicked, this,
                 [this, nKey] { nKey == 0 ? OnHideKeypad() : OnKey(nKey); });
@@ -146,24 +144,41 @@ void CSubDlg::paintEvent(QPaintEvent* /*pEvent*/) {
     painter.drawImage(client.topLeft(), m_panel);
 }
 
+bool CSubDlg::KeepsKey(const QKeyEvent& event) const {
+    switch (event.key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Space:
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // A player who clicked a digit and types Enter asks for the check, not for the
+            // digit again; one who went to a button with Tab or a screen reader presses it.
+            return m_bFocusChosen && qobject_cast<QPushButton*>(focusWidget()) != nullptr;
+        default:
+            return false;
+    }
+}
+
+bool CSubDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(pEvent)->reason();
+        m_bFocusChosen = reason != Qt::MouseFocusReason && reason != Qt::ActiveWindowFocusReason;
+    } else if (pEvent->type() == QEvent::MouseButtonPress) {
+        m_bFocusChosen = false;  // a click on the button that had the focus already
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
+
 void CSubDlg::keyPressEvent(QKeyEvent* pEvent) {
-    // Enter presses the button that has the focus, or else is the OK command, which closes the
-    // keypad like Escape does; other keys do nothing here and never reach the main window,
-    // unless the window system gave the keypad the keyboard on its own.
+    // Only the keys the keypad keeps come here. The framework's default handling is not called:
+    // Enter would close the keypad.
     const int nKey = pEvent->key();
     if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
         if (auto* pButton = qobject_cast<QPushButton*>(focusWidget())) {
             pButton->click();
-        } else {
-            accept();
         }
     } else if (nKey == Qt::Key_Escape) {
         reject();
-    } else if (m_bPassesKeys && m_hMainWnd != nullptr) {
-        QKeyEvent passed(pEvent->type(), nKey, pEvent->modifiers(), pEvent->nativeScanCode(),
-                         pEvent->nativeVirtualKey(), pEvent->nativeModifiers(), pEvent->text(),
-                         pEvent->isAutoRepeat());
-        QCoreApplication::sendEvent(m_hMainWnd, &passed);
     }
 }
 

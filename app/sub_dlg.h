@@ -24,6 +24,10 @@ class CSubDlg final : public QDialog {
     void Create(QWidget* pParent);
     void DestroyWindow();
     [[nodiscard]] bool IsWindow() const { return m_bCreated; }
+    // The keys the keypad handles itself while it has the keyboard: Escape hides it, and Space,
+    // and Enter on a button the keyboard chose, press the button that has the focus. The game's
+    // other keys go on to the game, Enter on a clicked button included.
+    [[nodiscard]] bool KeepsKey(const QKeyEvent& event) const;
 
     QWidget* m_hMainWnd = nullptr;
     game::CGameField* m_pGame = nullptr;
@@ -32,6 +36,8 @@ class CSubDlg final : public QDialog {
     void showEvent(QShowEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
+    // Notes how each button came by the focus.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
@@ -46,8 +52,10 @@ class CSubDlg final : public QDialog {
     bool StartSystemMove();
 
     bool m_bCreated = false;
-    bool m_bPassesKeys = false;  // keys other than Enter and Escape go on to the main window
-    QImage m_panel;              // the bevelled panel at the window's size, drawn once per size
+    // The button that has the focus came by it from the keyboard or from assistive technology,
+    // not from a click or from the window's activation.
+    bool m_bFocusChosen = false;
+    QImage m_panel;  // the bevelled panel at the window's size, drawn once per size
     // The left button went down on the background, at m_pressAt, and no drag has started yet.
     bool m_bPressed = false;
     QPoint m_pressAt;

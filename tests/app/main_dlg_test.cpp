@@ -12,8 +12,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 
 #include "app/main_dlg.h"
@@ -112,28 +114,90 @@ class MainDlgTest : public testing::Test {
     std::unique_ptr<app::CMathwall2Dlg> m_pDlg;
 };
 
-TEST_F(MainDlgTest, PaddleKeysReachNoWindowAndDigitsDo) {
+// The steering keys reach no window and no key-down handler, in none of the three: they are held
+// in the table the loop polls. Keys the game has no part in, like Tab, go on to the window.
+TEST_F(MainDlgTest, PaddleKeysReachNoWindowAndAreHeld) {
+    const test::StdoutCapture output;
     for (QWidget* pWindow :
          {static_cast<QWidget*>(m_pDlg.get()), static_cast<QWidget*>(&Dlg().Status()),
           static_cast<QWidget*>(&Dlg().Keypad())}) {
         KeySeen seen;
         pWindow->installEventFilter(&seen);
-        for (const int nKey : {Qt::Key_Left, Qt::Key_Right, Qt::Key_A, Qt::Key_D}) {
+        for (const int nKey : {Qt::Key_Left, Qt::Key_Right, Qt::Key_A, Qt::Key_D, Qt::Key_Tab}) {
             QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier);
             QApplication::sendEvent(pWindow, &press);
         }
-        for (int nKey = Qt::Key_0; nKey <= Qt::Key_9; ++nKey) {
-            Key(pWindow, nKey, Qt::KeypadModifier);
-        }
         pWindow->removeEventFilter(&seen);
-        EXPECT_EQ(seen.keys.size(), 10U);
-        EXPECT_THAT(seen.keys, Not(testing::Contains(Qt::Key_Left)));
-        EXPECT_THAT(seen.keys, Not(testing::Contains(Qt::Key_A)));
+        EXPECT_THAT(seen.keys, testing::ElementsAre(Qt::Key_Tab));
     }
-    // The held keys are in the table the loop polls.
+    EXPECT_THAT(output.Text(), Not(HasSubstr("OnKeyDown")));
     for (const int nCode : {37, 39, 65, 68}) {
         EXPECT_TRUE(platform::KeyState().IsKeyDown(nCode)) << nCode;
     }
+}
+
+// The game's keys reach the game from whichever of its windows has the keyboard, the keypad's
+// button after a click on it included; a chord with Ctrl or Alt types nothing.
+TEST_F(MainDlgTest, TheGamesKeysReachTheGameFromEveryWindow) {
+    struct Press {
+        int nKey;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    };
+    struct Row {
+        const char* pszWhat;
+        std::vector<Press> presses;
+        std::vector<int> entry;  // of the block waiting for 7, while it lives
+        bool bChecked = false;   // 7 was checked: the block is gone
+        bool bPaused = false;
+    };
+    const Row rows[] = {
+        {"a digit", {{Qt::Key_7}}, {7}},
+        {"a digit of the keypad", {{Qt::Key_7, Qt::KeypadModifier}}, {7}},
+        {"a digit typed with Shift", {{Qt::Key_Ampersand, Qt::ShiftModifier}}, {7}},
+        {"Alt and a digit", {{Qt::Key_7, Qt::AltModifier}}, {}},
+        {"Ctrl and a digit", {{Qt::Key_7, Qt::ControlModifier}}, {}},
+        {"BackSpace", {{Qt::Key_1}, {Qt::Key_Backspace}}, {}},
+        {"Ctrl and BackSpace", {{Qt::Key_1}, {Qt::Key_Backspace, Qt::ControlModifier}}, {1}},
+        {"Enter", {{Qt::Key_7}, {Qt::Key_Return}}, {}, true},
+        {"the keypad's Enter", {{Qt::Key_7}, {Qt::Key_Enter, Qt::KeypadModifier}}, {}, true},
+        {"Alt and Enter", {{Qt::Key_7}, {Qt::Key_Return, Qt::AltModifier}}, {7}},
+        {"Pause", {{Qt::Key_Pause}}, {}, false, true},
+        {"Ctrl and Pause", {{Qt::Key_Pause, Qt::ControlModifier}}, {}},
+    };
+    // The keypad's button that a click gave the focus.
+    QPushButton* pClicked = Button(1003);
+    QTest::mouseClick(pClicked, Qt::LeftButton);
+    struct Window {
+        const char* pszName;
+        QWidget* pTarget;
+        bool bKeepsEnter;  // the status window's Enter hides it
+    };
+    for (const Window& window :
+         {Window{"main window", m_pDlg.get(), false},
+          Window{"status window", &Dlg().Status(), true}, Window{"keypad", pClicked, false}}) {
+        for (const Row& row : rows) {
+            const bool bEnter = std::any_of(row.presses.begin(), row.presses.end(), [](auto p) {
+                return p.nKey == Qt::Key_Return || p.nKey == Qt::Key_Enter;
+            });
+            if (bEnter && window.bKeepsEnter) {
+                continue;
+            }
+            game::g_bUserPause = 0;
+            Select(7, 1);
+            for (const Press& press : row.presses) {
+                QTest::keyClick(window.pTarget, static_cast<Qt::Key>(press.nKey), press.modifiers);
+            }
+            const game::BlockInfo& block = Dlg().Game()->m_pBlocks[3];
+            EXPECT_EQ(block.bAlive == 0, row.bChecked) << window.pszName << ": " << row.pszWhat;
+            if (!row.bChecked) {
+                EXPECT_EQ(Entry(), row.entry) << window.pszName << ": " << row.pszWhat;
+            }
+            EXPECT_EQ(game::g_bUserPause != 0, row.bPaused)
+                << window.pszName << ": " << row.pszWhat;
+            Dlg().Game()->m_pBlocks[3].bAlive = 1;
+        }
+    }
+    game::g_bUserPause = 0;
 }
 
 // A key is let go of by the code it was pressed with, even when a modifier or NumLock changed
@@ -381,8 +445,8 @@ TEST_F(MainDlgTest, TheKeypadStandsInADialogFrame) {
     }
 }
 
-// Escape never closes the status line, Enter does for the rest of the run; both close the
-// keypad, Enter pressing its focused button instead when a button has the focus.
+// Escape never closes the status line, Enter does for the rest of the run; Escape closes the
+// keypad.
 TEST_F(MainDlgTest, EscapeAndEnterInTheCompanionWindows) {
     app::CStatusDlg& status = Dlg().Status();
     Key(&status, Qt::Key_Escape);
@@ -391,17 +455,34 @@ TEST_F(MainDlgTest, EscapeAndEnterInTheCompanionWindows) {
     EXPECT_FALSE(status.isVisible());
 
     app::CSubDlg& keypad = Dlg().Keypad();
-    Select(5, 1);
-    Button(1007)->setFocus();  // "6"
-    Key(&keypad, Qt::Key_Return);
-    EXPECT_TRUE(keypad.isVisible());
-    EXPECT_THAT(Entry(), testing::ElementsAre(6));
     Key(&keypad, Qt::Key_Escape);
     EXPECT_FALSE(keypad.isVisible());
-    Dlg().OnShowKeypad();
-    keypad.setFocus();
-    Key(&keypad, Qt::Key_Return);
-    EXPECT_FALSE(keypad.isVisible());
+}
+
+// On the keypad, Enter checks the answer after a click on a digit, and presses the button that
+// Tab went to; Space presses the focused button either way.
+TEST_F(MainDlgTest, EnterOnTheKeypadChecksUnlessTheKeyboardChoseTheButton) {
+    app::CSubDlg& keypad = Dlg().Keypad();
+    keypad.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&keypad));
+    Select(6, 1);
+    QTest::mouseClick(Button(1007), Qt::LeftButton);  // "6"
+    ASSERT_EQ(QApplication::focusWidget(), Button(1007));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Dlg().Game()->m_pBlocks[3].bAlive, 0) << "Enter after a click checks";
+
+    Select(5, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_THAT(Entry(), testing::ElementsAre(6)) << "Space presses the clicked button";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Button(1008));  // "1", next in reading order
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_THAT(Entry(), testing::ElementsAre(6, 1)) << "Enter presses the button Tab went to";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), Button(1007));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_THAT(Entry(), testing::ElementsAre(6, 1, 6)) << "and the one Shift+Tab went to";
+    EXPECT_TRUE(keypad.isVisible());
 }
 
 // Window managers see an ordinary main window, with no box they would keep above the program's
