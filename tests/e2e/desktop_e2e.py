@@ -320,6 +320,13 @@ def run_x11(desktop, game):
     check(game.saw_key(0x37), "the keyboard reaches the game after a click on the keypad "
           "whose request for the keyboard came late")
 
+    # A click on a digit of the keypad leaves the keyboard where the window manager put it,
+    # the keypad perhaps: the digits typed next reach the game all the same.
+    desktop.click(*button_eight(xw.geometry(x.env, keypad)))
+    time.sleep(0.5)
+    desktop.keys("9")
+    check(game.saw_key(0x39), "the keyboard reaches the game after a click on a keypad digit")
+
     # The keypad's close button hides it and hands the keyboard back.
     pad = xw.geometry(x.env, keypad)
     desktop.click(*close_button(pad))
@@ -389,6 +396,13 @@ def close_button(pad):
     frame."""
     w, h = pad[2] - 2 * KEYPAD_FRAME, pad[3] - 2 * KEYPAD_FRAME
     return pad[0] + KEYPAD_FRAME + w * 755 // 810, pad[1] + KEYPAD_FRAME + h * 6 // 119
+
+
+def button_eight(pad):
+    """The middle of the keypad's 8 button, at (40.5, 19) of its 81 x 119 units inside the
+    frame."""
+    w, h = pad[2] - 2 * KEYPAD_FRAME, pad[3] - 2 * KEYPAD_FRAME
+    return pad[0] + KEYPAD_FRAME + w * 405 // 810, pad[1] + KEYPAD_FRAME + h * 19 // 119
 
 
 def panel_box(shot, size):
