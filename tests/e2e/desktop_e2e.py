@@ -9,7 +9,8 @@ What must hold everywhere: the main window is an ordinary application window (no
 modal, not transient, on the task bar; close box and resizable frame, no minimise or maximise
 box); the status line shows over the field's top-left corner, see-through; the keypad hangs on
 the main window's right edge; both follow the main window and stay above it; the keyboard
-reaches the game at start, after the keypad's close button and after every box. Where the
+reaches the game at start, after a click on the keypad (also one whose request for the keyboard
+the window manager turned down), after the keypad's close button and after every box. Where the
 window system places windows itself (Weston, native Wayland) the main window draws the status
 line and the keypad stands where the compositor put it.
 """
